@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ImageItem.h"
+
+#include <QString>
+#include <optional>
+
+namespace plenoria {
+
+// The result of filing and of undo. `message` is the user's sentence for skipped and failed.
+struct [[nodiscard]] FilingOutcome {
+    enum class Kind { filed, undone, renameUndone, skipped, failed, nothingToUndo };
+
+    Kind kind = Kind::nothingToUndo;
+    std::optional<ImageItem> item;   // filed, undone, renameUndone: the item as it was before the action
+    std::optional<QString> renamedTo; // filed: the name the file got when it had to differ
+    QString message;
+
+    static FilingOutcome filed(const ImageItem& item, std::optional<QString> renamedTo)
+    {
+        return {Kind::filed, item, std::move(renamedTo), {}};
+    }
+    static FilingOutcome undone(const ImageItem& item) { return {Kind::undone, item, std::nullopt, {}}; }
+    static FilingOutcome renameUndone(const ImageItem& item)
+    {
+        return {Kind::renameUndone, item, std::nullopt, {}};
+    }
+    static FilingOutcome skipped(const QString& message) { return {Kind::skipped, std::nullopt, std::nullopt, message}; }
+    static FilingOutcome failed(const QString& message) { return {Kind::failed, std::nullopt, std::nullopt, message}; }
+    static FilingOutcome nothingToUndo() { return {}; }
+
+    bool operator==(const FilingOutcome&) const = default;
+};
+
+} // namespace plenoria
