@@ -39,8 +39,8 @@ QString BackupRecords::pathOf(const QString& name) const
 BackupRecords::Record BackupRecords::read(const QString& name) const
 {
     using Kind = Record::Kind;
-    if (const FileResult unlinked = ownFoldersUnlinked(); !unlinked.ok())
-        return {unlinked.error() == ENOTDIR ? Kind::senseless : Kind::unreadable, {}, unlinked.error()};
+    if (const FileResult inPlace = ownFoldersInPlace(); !inPlace.ok())
+        return {inPlace.error() == ENOTDIR ? Kind::senseless : Kind::unreadable, {}, inPlace.error()};
     const FileOperations::Contents contents = m_files.readRegular(pathOf(name), maxRecordBytes);
     if (contents.error == ENOENT)
         return {Kind::missing, {}, ENOENT};
@@ -73,8 +73,8 @@ std::optional<QList<BackupRecords::Content>> BackupRecords::parse(const QByteArr
 
 FileResult BackupRecords::write(const QString& name, const QList<Content>& contents)
 {
-    if (const FileResult unlinked = ownFoldersUnlinked(); !unlinked.ok())
-        return unlinked;
+    if (const FileResult inPlace = ownFoldersInPlace(); !inPlace.ok())
+        return inPlace;
     if (const FileResult made = m_files.makeDirectories(folderPath(m_folder)); !made.ok())
         return made;
     return m_files.writeAtomically(pathOf(name), text(contents));
@@ -90,50 +90,48 @@ QByteArray BackupRecords::text(const QList<Content>& contents)
 
 FileResult BackupRecords::remove(const QString& name)
 {
-    // Behind a link there is no record of ours to remove, and nothing is removed through it.
-    if (const FileResult unlinked = ownFoldersUnlinked(); !unlinked.ok())
-        return unlinked.error() == ENOTDIR ? FileResult::success() : unlinked;
+    // Without a records folder of ours there is no record to remove, and nothing is removed through a link.
+    if (const FileResult inPlace = ownFoldersInPlace(); !inPlace.ok())
+        return inPlace.error() == ENOTDIR ? FileResult::success() : inPlace;
     const SysResult removed = m_files.fileSystem().unlink(QFile::encodeName(pathOf(name)));
     if (removed.ok() || removed.error == ENOENT || removed.error == ENOTDIR)
         return FileResult::success();
     return FileResult::failure(removed.error);
 }
 
-BackupRecords::Held BackupRecords::holdAside(const QString& name)
+BackupRecords::Parked BackupRecords::park(const QString& name)
 {
-    if (const FileResult unlinked = ownFoldersUnlinked(); !unlinked.ok())
-        return {{}, unlinked};
+    if (const FileResult inPlace = ownFoldersInPlace(); !inPlace.ok())
+        return {{}, inPlace};
     const QString path = pathOf(name);
     const StatResult status = m_files.fileSystem().lstat(QFile::encodeName(path));
     if (status.error == ENOENT || status.error == ENOTDIR)
         return {};
     if (!status.ok())
         return {{}, FileResult::failure(status.error)};
-    if (!S_ISREG(status.info.st_mode))
-        return {{}, FileResult::failure(S_ISDIR(status.info.st_mode) ? EISDIR : EEXIST)};
-    // Killed while held, the record is swept as any stale temporary file: its backup was set aside or
-    // is the new one, which it does not speak for.
+    if (S_ISDIR(status.info.st_mode))
+        return {{}, FileResult::failure(EISDIR)};
     for (;;) {
-        const QString held = TemporaryFiles::newPathIn(folderPath(m_folder));
-        const FileResult moved = m_files.moveNoReplace(path, held);
+        const QString parked = TemporaryFiles::newPathIn(folderPath(m_folder));
+        const FileResult moved = m_files.moveNoReplace(path, parked);
         if (moved.ok())
-            return {held, FileResult::success()};
+            return {parked, FileResult::success()};
         if (moved.error() != EEXIST)
             return {{}, moved};
     }
 }
 
-FileResult BackupRecords::bringBack(const Held& held, const QString& name)
+FileResult BackupRecords::unpark(const Parked& parked, const QString& name)
 {
-    if (held.path.isEmpty())
+    if (parked.path.isEmpty())
         return remove(name);
-    return m_files.moveNoReplace(held.path, pathOf(name));
+    return m_files.moveNoReplace(parked.path, pathOf(name));
 }
 
-void BackupRecords::drop(const Held& held)
+void BackupRecords::drop(const Parked& parked)
 {
-    if (!held.path.isEmpty())
-        (void)m_files.fileSystem().unlink(QFile::encodeName(held.path));
+    if (!parked.path.isEmpty())
+        (void)m_files.fileSystem().unlink(QFile::encodeName(parked.path));
 }
 
 FileResult BackupRecords::carry(const Record& record, const QString& newName)
@@ -143,7 +141,7 @@ FileResult BackupRecords::carry(const Record& record, const QString& newName)
     return remove(newName);
 }
 
-FileResult BackupRecords::ownFoldersUnlinked() const
+FileResult BackupRecords::ownFoldersInPlace() const
 {
     for (const QString& own : {QStringLiteral(".plenoria"), QStringLiteral(".plenoria/records")}) {
         const StatResult status
@@ -152,7 +150,7 @@ FileResult BackupRecords::ownFoldersUnlinked() const
             return FileResult::success();
         if (!status.ok())
             return FileResult::failure(status.error);
-        if (S_ISLNK(status.info.st_mode))
+        if (!S_ISDIR(status.info.st_mode))
             return FileResult::failure(ENOTDIR);
     }
     return FileResult::success();

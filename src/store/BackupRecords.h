@@ -23,8 +23,8 @@ public:
     };
     struct Record {
         // listed: `contents` hold what the record lists. missing: there is none. senseless: what is
-        // there is no record of ours (unparseable, too large, not a regular file, or behind a link
-        // among the store's folders), which vouches for nothing, as a missing one does. unreadable:
+        // there is no record of ours (unparseable, too large, not a regular file, or where .plenoria or
+        // its records folder is no folder), which vouches for nothing, as a missing one does. unreadable:
         // it could not be read, for `error`, and nothing may be decided from it.
         enum class Kind { listed, missing, senseless, unreadable };
         Kind kind = Kind::missing;
@@ -46,22 +46,26 @@ public:
     // Where the record of a name is kept.
     QString pathOf(const QString& name) const;
     Record read(const QString& name) const;
-    // Replaces the name's record atomically; never writes through a link among the store's folders.
+    // Replaces the name's record atomically; never writes where .plenoria or its records folder is no
+    // folder, so never through a link.
     FileResult write(const QString& name, const QList<Content>& contents);
-    // A record that is already gone, or behind a link among the store's folders, counts as removed.
+    // A record that is already gone, or where .plenoria or its records folder is no folder, counts as
+    // removed.
     FileResult remove(const QString& name);
-    // A record moved out of its name's way, under a temporary name in the records folder (`path`, empty
+    // A record parked out of its name's way under a temporary name in the records folder (`path`, empty
     // when the name had none), so that it vouches for no backup placed meanwhile; or why it could not be.
-    struct Held {
+    struct Parked {
         QString path;
         FileResult result = FileResult::success();
     };
-    // Only a regular file is moved: anything else under the name refuses, as a write there would.
-    Held holdAside(const QString& name);
-    // Puts a held record back under its name, which must be free.
-    FileResult bringBack(const Held& held, const QString& name);
-    // Removes a held record once the name has a new one.
-    void drop(const Held& held);
+    // Whatever is under the name but a folder is parked as it is (a link or a pipe too, never opened
+    // or followed), since it is no record of this file's. Killed while parked, a record is swept as any
+    // stale temporary file: the backup it spoke for is set aside by then, or there was none.
+    Parked park(const QString& name);
+    // Puts a parked record back under its name, which must be free.
+    FileResult unpark(const Parked& parked, const QString& name);
+    // Removes a parked record, which speaks for no backup under its name any longer.
+    void drop(const Parked& parked);
     // Gives `newName` the contents of `record` (read from the name whose backup is about to move
     // there), or no record when it lists none: a stale record of the new name must not vouch for the
     // backup that arrives.
@@ -73,8 +77,9 @@ public:
     static std::optional<QList<Content>> parse(const QByteArray& text);
 
 private:
-    // ENOTDIR when .plenoria or its records folder is a link, or the errno that kept it from looking.
-    FileResult ownFoldersUnlinked() const;
+    // ENOTDIR when .plenoria or its records folder is something other than a folder (a link, a file),
+    // or the errno that kept it from looking.
+    FileResult ownFoldersInPlace() const;
 
     FileOperations& m_files;
     QString m_folder;

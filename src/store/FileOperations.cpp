@@ -194,21 +194,19 @@ FileResult FileOperations::moveNoReplace(const QString& from, const QString& to)
     return placed;
 }
 
-FileResult FileOperations::renameThroughTemporary(const QString& from, const QString& to)
+FileResult FileOperations::renameThroughHoldingFolder(const QString& from, const QString& to)
 {
-    // A folder of its own holds the file under its own name, which fits wherever the name did, as a
-    // longer temporary name would not; the sweep never takes it, and stopped here, the next scan gives
-    // the file its name back.
-    QString holder;
-    for (;;) {
-        holder = TemporaryFiles::newRenamingPathIn(folderOf(from));
-        const SysResult made = m_fileSystem->makeDirectory(encoded(holder));
-        if (made.ok())
-            break;
-        if (made.error != EEXIST)
-            return FileResult::failure(made.error);
-    }
-    const QString held = childPath(holder, QFileInfo(from).fileName());
+    // The file keeps its own name in there, which fits wherever it did, as a longer temporary name
+    // would not.
+    const QString name = QFileInfo(from).fileName();
+    const QString holder = TemporaryFiles::holdingFolderPathFor(folderOf(from), name);
+    SysResult made = m_fileSystem->makeDirectory(encoded(holder));
+    // One a kill left empty is taken again; rmdir never removes a folder that holds anything.
+    if (made.error == EEXIST && m_fileSystem->removeDirectory(encoded(holder)).ok())
+        made = m_fileSystem->makeDirectory(encoded(holder));
+    if (!made.ok())
+        return FileResult::failure(made.error);
+    const QString held = childPath(holder, name);
     FileResult result = placeNoReplace(from, held);
     if (result.ok()) {
         result = placeNoReplace(held, to);
@@ -316,7 +314,9 @@ FileOperations::Digest FileOperations::digest(const QString& path, qint64 maxByt
 
 FileResult FileOperations::writeAtomically(const QString& path, const QByteArray& bytes)
 {
-    const Temporary written = writeTemporary(folderOf(path), bytes, {}, exists(path) ? path : QString());
+    // Only a file's permissions are kept: a link there is replaced, never followed.
+    const Temporary written
+        = writeTemporary(folderOf(path), bytes, {}, isRegularFile(path) ? path : QString());
     if (written.error != 0)
         return FileResult::failure(written.error);
     const SysResult renamed = m_fileSystem->renameReplacing(encoded(written.path), encoded(path));
@@ -357,15 +357,20 @@ QString FileOperations::freeName(const QString& folder, const QString& filename)
 {
     if (!exists(childPath(folder, filename)))
         return filename;
+    for (qint64 n = 2;; ++n) {
+        const QString candidate = numberedName(filename, n);
+        if (!exists(childPath(folder, candidate)))
+            return candidate;
+    }
+}
+
+QString FileOperations::numberedName(const QString& filename, qint64 n)
+{
     const qsizetype dot = filename.lastIndexOf(QLatin1Char('.'));
     const bool hasExtension = dot > 0 && dot < filename.size() - 1;
     const QString base = hasExtension ? filename.left(dot) : filename;
     const QString suffix = hasExtension ? filename.mid(dot) : QString();
-    for (qint64 n = 2;; ++n) {
-        const QString candidate = base + QLatin1Char('-') + QString::number(n) + suffix;
-        if (!exists(childPath(folder, candidate)))
-            return candidate;
-    }
+    return base + QLatin1Char('-') + QString::number(n) + suffix;
 }
 
 FileResult FileOperations::placeNoReplace(const QString& from, const QString& to)

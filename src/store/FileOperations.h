@@ -72,9 +72,9 @@ public:
     // target, synced, put in place without replacing, and only then removed at its source.
     FileResult moveNoReplace(const QString& from, const QString& to);
     // A rename that only changes letter case, on a volume where both names reach the same file: the
-    // file goes into a folder of TemporaryFiles::newRenamingPathIn's kind beside it, keeping its name
-    // whatever its length, and out under the new one; it comes back on failure.
-    FileResult renameThroughTemporary(const QString& from, const QString& to);
+    // file goes into its holding folder (TemporaryFiles::holdingFolderPathFor) and out under the new
+    // name; it comes back on failure.
+    FileResult renameThroughHoldingFolder(const QString& from, const QString& to);
     // A synced, closed temporary file in a folder, or the errno that stopped it.
     struct Temporary {
         QString path;
@@ -105,15 +105,16 @@ public:
     // `from` stays as it was; its content is never read unless it is a regular file.
     NewFile duplicateUnderFreeName(const QString& from, const QString& folder, const QString& filename);
     // Replaces the file's content: it holds either the old or the new bytes whatever happens, and
-    // keeps its permissions.
+    // keeps its permissions. Anything else at the path (a link, a pipe) is replaced, never followed.
     FileResult writeAtomically(const QString& path, const QByteArray& bytes);
     // Puts `with` in place of `target` (which it replaces) in one step and consumes `with`; both
     // folders are synced. On failure `target` is as it was.
     FileResult replace(const QString& target, const QString& with);
 
-    // The filename itself when free in the folder, else the first free of base-2.ext, base-3.ext, …
-    // (only the last extension counts: a.tar.gz gives a.tar-2.gz).
+    // The filename itself when free in the folder, else the first free of its numbered names.
     QString freeName(const QString& folder, const QString& filename) const;
+    // base-n.ext of base.ext (only the last extension counts: a.tar.gz gives a.tar-2.gz).
+    static QString numberedName(const QString& filename, qint64 n);
 
     // `folder`/`name`, also for the root folder.
     static QString childPath(const QString& folder, const QString& name);

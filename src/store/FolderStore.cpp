@@ -107,7 +107,7 @@ void FolderStore::reload()
     restoreInterruptedRenames(*folder,
         TemporaryFiles(m_files.fileSystem()).removeStale(*folder, QDateTime::currentSecsSinceEpoch()));
     if (const QString backups = backupsFolderPath(*folder);
-        linkAmongOwnFolders(*folder, QStringLiteral("originals")).isEmpty())
+        ownFolderInTheWay(*folder, QStringLiteral("originals")).isEmpty())
         restoreInterruptedRenames(backups, TemporaryFiles::interruptedRenamesIn(backups));
 
     // Hidden entries are left out by not asking for them, and names that are not UTF-8 by Qt, as text
@@ -149,24 +149,26 @@ void FolderStore::restoreInterruptedRenames(const QString& folder, const QString
 {
     for (const QString& name : names) {
         const QString path = FileOperations::childPath(folder, name);
-        if (!TemporaryFiles::isRenamingName(name)) {
-            restoreHeld(folder, path, TemporaryFiles::renamedFrom(name));
+        if (!TemporaryFiles::isHoldingFolderName(name)) {
+            giveBackHeld(folder, path, TemporaryFiles::renamedFrom(name));
             continue;
         }
-        // A holding folder of ours, never a link: it holds the one file, or nothing once that is out.
+        // Never through a link, and only a folder that holds just the file it was made for: any other is
+        // the user's, however it is named, and stays as it is. An empty one cannot be told apart.
         const StatResult status = m_files.fileSystem().lstat(QFile::encodeName(path));
         if (!status.ok() || !S_ISDIR(status.info.st_mode))
             continue;
         const QStringList held
             = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        if (held.size() == 1)
-            restoreHeld(folder, FileOperations::childPath(path, held.first()), held.first());
-        // Only an empty folder goes.
+        if (held.size() != 1 || !TemporaryFiles::isHoldingFolderFor(name, held.first()))
+            continue;
+        giveBackHeld(folder, FileOperations::childPath(path, held.first()), held.first());
+        // Fails, as it should, while the file could not go back.
         (void)m_files.fileSystem().removeDirectory(QFile::encodeName(path));
     }
 }
 
-void FolderStore::restoreHeld(const QString& folder, const QString& held, const QString& name)
+void FolderStore::giveBackHeld(const QString& folder, const QString& held, const QString& name)
 {
     if (!isAllowedName(name) || m_files.lookUp(held).kind != FileOperations::Lookup::Kind::file
         || !ImageItem::fromUrl(QUrl::fromLocalFile(held)))
@@ -185,7 +187,7 @@ void FolderStore::refreshEditedFilenames()
         setEditedFilenames({});
         return;
     }
-    if (!linkAmongOwnFolders(*folder, QStringLiteral("originals")).isEmpty()) {
+    if (!ownFolderInTheWay(*folder, QStringLiteral("originals")).isEmpty()) {
         setEditedFilenames({});
         return;
     }
@@ -282,7 +284,7 @@ QString FolderStore::reachedName(QStringList subfolders, const QString& name)
 bool FolderStore::hasOriginalsFolder() const
 {
     const std::optional<QString> folder = workingFolderPath();
-    return folder && linkAmongOwnFolders(*folder, QStringLiteral("originals")).isEmpty()
+    return folder && ownFolderInTheWay(*folder, QStringLiteral("originals")).isEmpty()
         && m_files.exists(backupsFolderPath(*folder));
 }
 
@@ -320,14 +322,18 @@ std::optional<QString> FolderStore::workingFolderPath() const
     return m_workingFolder->toLocalFile();
 }
 
-QString FolderStore::linkAmongOwnFolders(const QString& folder, const QString& inner) const
+QString FolderStore::ownFolderInTheWay(const QString& folder, const QString& inner) const
 {
-    const QString own = QStringLiteral(".plenoria");
-    if (m_files.isLink(FileOperations::childPath(folder, own)))
-        return own;
-    const QString innerPath = own + QLatin1Char('/') + inner;
-    if (m_files.isLink(FileOperations::childPath(folder, innerPath)))
-        return innerPath;
+    for (const QString& own : {QStringLiteral(".plenoria"), QStringLiteral(".plenoria/") + inner}) {
+        const StatResult status
+            = m_files.fileSystem().lstat(QFile::encodeName(FileOperations::childPath(folder, own)));
+        // Missing, nothing inside it can be in the way; an error while looking is met by the step that
+        // would have used the folder.
+        if (!status.ok())
+            return {};
+        if (!S_ISDIR(status.info.st_mode))
+            return own;
+    }
     return {};
 }
 

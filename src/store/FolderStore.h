@@ -127,18 +127,21 @@ signals:
 
 private:
     void restoreBookmark();
-    // A case-only rename stopped halfway leaves its file in a holding folder in `folder` (or, from
-    // earlier versions, under a temporary name): each of `names` (of an interrupted rename's kind) gives
-    // back its file under the old name, or the next free one of its series. Only what such a rename
-    // leaves is touched: a regular file that reads as an image under a name rename accepts.
+    // A case-only rename stopped halfway leaves its file in its holding folder in `folder` (see
+    // TemporaryFiles), or, from earlier versions, under a name .plenoria-case-<hex>-<name>: each of
+    // `names` (of an interrupted rename's kind) gives its file back under the old name, or the next free
+    // one of its series. Only what such a rename leaves is touched: a folder holding just the file its
+    // digits were derived from, and a regular file that reads as an image under a name rename accepts.
     void restoreInterruptedRenames(const QString& folder, const QStringList& names);
-    void restoreHeld(const QString& folder, const QString& held, const QString& name);
+    // Gives the file at `held` the name `name` in `folder`, where it is what such a rename leaves.
+    void giveBackHeld(const QString& folder, const QString& held, const QString& name);
     std::optional<QString> workingFolderPath() const;
     bool liesInWorkingFolder(const QUrl& url) const;
-    // The store's own folders are never followed through a link: of F/.plenoria and F/.plenoria/`inner`
-    // ("originals", "displaced" or "records"), the first that is a link, named from F
-    // (".plenoria/originals"); empty when neither is.
-    QString linkAmongOwnFolders(const QString& folder, const QString& inner) const;
+    // The store's own folders are used only where they are folders: never followed through a link, nor
+    // reported missing where a file has the name. Of F/.plenoria and F/.plenoria/`inner` ("originals",
+    // "displaced" or "records"), the first that is something else, named from F (".plenoria/originals"),
+    // for the words "… isn’t a folder"; empty when neither is.
+    QString ownFolderInTheWay(const QString& folder, const QString& inner) const;
 
     void setItems(QList<ImageItem> items);
     void setEditedFilenames(QSet<QString> names);
@@ -172,17 +175,18 @@ private:
     // The undo failed; when its source is gone for good the action is dropped and the toast says so.
     FilingOutcome undoFailure(const QString& sourcePath, const FileResult& result);
 
-    // Where a backup was set aside in the displaced folder of its working folder, or why it wasn't.
+    // Where a backup was set aside in the displaced folder of its working folder, or why it wasn't
+    // (`failure`, the words after "…: ", with no full stop).
     struct SetAside {
         std::optional<QString> path;
-        FileResult result = FileResult::success();
+        QString failure;
     };
     SetAside setAside(const QString& folder, const QString& backupPath);
-    // Brings a backup set aside by a filing back under the image's name, when that name is free;
-    // empty when it came back, else why it stays set aside.
+    // Brings a backup set aside back under the image's name, when that name is free; empty when it
+    // came back, else why it stays set aside (as SetAside's `failure`).
     QString bringBack(const QString& displacedPath, const QString& folder, const QString& filename);
     // Renames `from` to `to` in one folder; where both names reach `oneFile` (a change of letter case
-    // only, on a case-insensitive volume), through a temporary name.
+    // only, on a case-insensitive volume), through the file's holding folder.
     FileResult renameInPlace(const QString& from, const QString& to, bool oneFile);
     // What a rename from `from` would meet at `to`: nothing, the file itself (another spelling of its
     // name on a case-insensitive volume) or another entry; or `error`, the errno that kept it from
@@ -193,7 +197,8 @@ private:
         int error = 0;
     };
     Occupant occupantOf(const QString& from, const QString& to) const;
-    // Whether rename gives a file this name (as typed, once trimmed) in the working folder.
+    // Whether a rename, or an export, may give a file this name (as typed, once trimmed) in the working
+    // folder.
     static bool isAllowedName(const QString& name);
 
     // Whose the backup under `name` in `folder` is, for a file holding `content`. It is this file's
@@ -238,8 +243,8 @@ private:
     };
     // Makes sure the backup under `name` is that of the file at `path`, which holds `current`, and
     // records that the file will next hold `written`: a backup that is not this file's (`owner`) is
-    // set aside and a new one copied. A failure leaves the earlier backup where it was, with its record,
-    // unless `displacedAs` says otherwise.
+    // set aside and a new one copied. A failure leaves the earlier backup where it was with its record,
+    // or, where the two could not both come back, set aside as `displacedAs` says.
     BackupTaken backUp(const QString& folder, const QString& name, const QString& path,
         const QByteArray& current, const QByteArray& written, BackupOwner::Kind owner);
     // After a save without backup, a backup that is this file's own follows its new content.

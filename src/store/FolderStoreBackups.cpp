@@ -23,6 +23,14 @@ QString folderOf(const QString& path)
     return QFileInfo(path).path();
 }
 
+// Logs why a backup set aside stays there, and gives the reason.
+QString stayingSetAside(const QString& filename, const QString& reason)
+{
+    qCWarning(storeLog).noquote() << QStringLiteral("Plenoria: couldn’t bring back the backup of ") + filename
+            + QStringLiteral(": ") + reason;
+    return reason;
+}
+
 } // namespace
 
 FolderStore::BackupOwner FolderStore::backupOwner(
@@ -45,11 +53,11 @@ FolderStore::BackupOwner FolderStore::backupOwner(
     // it is taken; its size alone tells most others apart without a read.
     if (found.size != content.size)
         return {BackupOwner::Kind::another, 0};
-    const FileOperations::Digest held = m_files.digest(backup, content.size);
-    if (held.error != 0)
-        return {BackupOwner::Kind::unknown, held.error};
-    return {
-        BackupRecords::contentOf(held) == content ? BackupOwner::Kind::thisFile : BackupOwner::Kind::another,
+    const FileOperations::Digest backupDigest = m_files.digest(backup, content.size);
+    if (backupDigest.error != 0)
+        return {BackupOwner::Kind::unknown, backupDigest.error};
+    return {BackupRecords::contentOf(backupDigest) == content ? BackupOwner::Kind::thisFile
+                                                              : BackupOwner::Kind::another,
         0};
 }
 
@@ -94,7 +102,7 @@ FolderStore::BackupTaken FolderStore::backUp(const QString& folder, const QStrin
         const SetAside moved = setAside(folder, copy);
         if (!moved.path) {
             discard(staged.path);
-            return {moved.result.description(), std::nullopt};
+            return {moved.failure, std::nullopt};
         }
         aside = moved.path;
     }
@@ -110,25 +118,31 @@ FolderStore::BackupTaken FolderStore::backUp(const QString& folder, const QStrin
         (void)m_files.fileSystem().removeDirectory(QFile::encodeName(folderOf(*aside)));
         return back.ok();
     };
-    // The name's record, whoever's it is, goes out of the way before the copy comes: killed at any
+    // The name's record, whoever's it is, is parked out of the way before the copy comes: killed at any
     // step, no record sits beside a backup it was not written for.
-    const BackupRecords::Held held = records.holdAside(name);
-    if (!held.result.ok()) {
+    const BackupRecords::Parked parked = records.park(name);
+    if (!parked.result.ok()) {
         discard(staged.path);
-        return {held.result.description(), bringBackAside() ? std::nullopt : std::optional(nameOf(*aside))};
+        return {parked.result.description(), bringBackAside() ? std::nullopt : std::optional(nameOf(*aside))};
     }
     const auto undone = [&](const FileResult& failure) {
-        // Only to its own backup: with the copy still in place, the held record is dropped instead.
-        if (m_files.lookUp(copy).kind != Kind::none) {
-            records.drop(held);
-        } else {
-            if (const FileResult back = records.bringBack(held, name); !back.ok())
+        // The parked record comes back only where the copy is gone, and the backup it speaks for only
+        // with it: beside the copy the record would vouch for the copy, and without its record the backup
+        // would be refused to its own file. What stays out is as after a save: the record dropped, the
+        // backup set aside, and the toast says where.
+        bool unparked = false;
+        if (m_files.lookUp(copy).kind == Kind::none) {
+            const FileResult back = records.unpark(parked, name);
+            if (!back.ok())
                 qCWarning(storeLog).noquote()
-                    << QStringLiteral("Plenoria: couldn’t bring back the backup record of ") + name
+                    << QStringLiteral("Plenoria: couldn’t return the parked backup record of ") + name
                         + QStringLiteral(": ") + back.description();
-            if (bringBackAside())
-                return BackupTaken{failure.description(), std::nullopt};
+            unparked = back.ok();
         }
+        if (!unparked)
+            records.drop(parked);
+        if (unparked && bringBackAside())
+            return BackupTaken{failure.description(), std::nullopt};
         return BackupTaken{failure.description(), aside ? std::optional(nameOf(*aside)) : std::nullopt};
     };
     if (const FileResult placed = m_files.placeTemporary(staged, copy); !placed.ok())
@@ -139,16 +153,16 @@ FolderStore::BackupTaken FolderStore::backUp(const QString& folder, const QStrin
         discard(copy);
         return undone(noted);
     }
-    records.drop(held);
+    records.drop(parked);
     return {{}, aside ? std::optional(nameOf(*aside)) : std::nullopt};
 }
 
 FileResult FolderStore::noteRewrite(
     const QString& folder, const QString& name, const QByteArray& current, const QByteArray& written)
 {
-    // Nothing is read or written through a link among the store's own folders.
-    if (!linkAmongOwnFolders(folder, QStringLiteral("originals")).isEmpty()
-        || !linkAmongOwnFolders(folder, QStringLiteral("records")).isEmpty())
+    // Nothing is read or written where the store's own folders are not folders, so never through a link.
+    if (!ownFolderInTheWay(folder, QStringLiteral("originals")).isEmpty()
+        || !ownFolderInTheWay(folder, QStringLiteral("records")).isEmpty())
         return FileResult::success();
     const BackupOwner owner = backupOwner(folder, name, BackupRecords::contentOf(current));
     if (owner.kind == BackupOwner::Kind::unknown)
@@ -194,7 +208,7 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
     };
     // A change of letter case carries the backup too: on a case-sensitive volume the old spelling
     // would no longer be this image's name.
-    if (oldName == newName || !linkAmongOwnFolders(folder, QStringLiteral("originals")).isEmpty())
+    if (oldName == newName || !ownFolderInTheWay(folder, QStringLiteral("originals")).isEmpty())
         return plan;
     const QString backups = backupsFolderPath(folder);
     const QString from = FileOperations::childPath(backups, oldName);
@@ -236,8 +250,9 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
     plan.record = records.read(oldName);
     if (plan.record.kind == BackupRecords::Record::Kind::unreadable)
         return failed(plan.record.error);
-    // Nothing is looked at through a link among the store's own folders; carrying then fails, and says so.
-    if (caseOnly && linkAmongOwnFolders(folder, QStringLiteral("records")).isEmpty()) {
+    // Nothing is looked at where the records folder is no folder (a link, say): a record there reads as
+    // none, and none is carried.
+    if (caseOnly && ownFolderInTheWay(folder, QStringLiteral("records")).isEmpty()) {
         const FileOperations::Sameness same
             = m_files.sameFile(records.pathOf(oldName), records.pathOf(newName));
         if (same.error != 0)
@@ -255,26 +270,26 @@ QString FolderStore::carryBackup(
     const QString backups = backupsFolderPath(folder);
     const QString from = FileOperations::childPath(backups, oldName);
     const QString to = FileOperations::childPath(backups, newName);
-    const auto stays = [&](const FileResult& result) {
+    const auto stays = [&](const QString& reason) {
         qCWarning(storeLog).noquote() << QStringLiteral("Plenoria: couldn’t carry backup ") + oldName
-                + QStringLiteral(" → ") + newName + QStringLiteral(": ") + result.description();
-        return result.description();
+                + QStringLiteral(" → ") + newName + QStringLiteral(": ") + reason;
+        return reason;
     };
 
     // A stale backup under the new name is another image's original: set it aside, never delete it.
     if (plan.staleInTheWay) {
         if (const SetAside aside = setAside(folder, to); !aside.path)
-            return stays(aside.result);
+            return stays(aside.failure);
     }
     // The record goes first and the old one last: killed at any step, no backup sits under a name
     // whose record is another file's.
     BackupRecords records(m_files, folder);
     if (!plan.oneRecord) {
         if (const FileResult noted = records.carry(plan.record, newName); !noted.ok())
-            return stays(noted);
+            return stays(noted.description());
     }
     if (const FileResult moved = renameInPlace(from, to, plan.oneBackup); !moved.ok())
-        return stays(moved);
+        return stays(moved.description());
     if (!plan.oneRecord)
         (void)records.remove(oldName);
     if (workingFolderPath() == folder) {
@@ -288,23 +303,25 @@ QString FolderStore::carryBackup(
 
 FolderStore::SetAside FolderStore::setAside(const QString& folder, const QString& backupPath)
 {
-    if (!linkAmongOwnFolders(folder, QStringLiteral("displaced")).isEmpty())
-        return {std::nullopt, FileResult::failure(ENOTDIR)};
+    if (const QString own = ownFolderInTheWay(folder, QStringLiteral("displaced")); !own.isEmpty())
+        return {std::nullopt, own + QStringLiteral(" isn’t a folder")};
     const QString displaced = displacedFolderPath(folder);
     if (const FileResult made = m_files.makeDirectories(displaced); !made.ok())
-        return {std::nullopt, made};
+        return {std::nullopt, made.description()};
     const FileOperations::NewFile moved
         = m_files.moveUnderFreeName(backupPath, displaced, nameOf(backupPath));
     if (!moved.result.ok()) {
         // Only an empty folder goes: one made just now for this backup.
         (void)m_files.fileSystem().removeDirectory(QFile::encodeName(displaced));
-        return {std::nullopt, moved.result};
+        return {std::nullopt, moved.result.description()};
     }
-    return {FileOperations::childPath(displaced, moved.name), FileResult::success()};
+    return {FileOperations::childPath(displaced, moved.name), {}};
 }
 
 QString FolderStore::bringBack(const QString& displacedPath, const QString& folder, const QString& filename)
 {
+    if (const QString own = ownFolderInTheWay(folder, QStringLiteral("originals")); !own.isEmpty())
+        return stayingSetAside(filename, own + QStringLiteral(" isn’t a folder"));
     const QString backups = backupsFolderPath(folder);
     const QString target = FileOperations::childPath(backups, filename);
     const FileOperations::Lookup taken = m_files.lookUp(target);
@@ -313,17 +330,12 @@ QString FolderStore::bringBack(const QString& displacedPath, const QString& fold
         return QStringLiteral("another backup has that name");
     FileResult result = FileResult::failure(taken.error);
     if (taken.kind == Kind::none) {
-        result = linkAmongOwnFolders(folder, QStringLiteral("originals")).isEmpty()
-            ? m_files.makeDirectories(backups)
-            : FileResult::failure(ENOTDIR);
+        result = m_files.makeDirectories(backups);
         if (result.ok())
             result = m_files.moveNoReplace(displacedPath, target);
     }
-    if (!result.ok()) {
-        qCWarning(storeLog).noquote() << QStringLiteral("Plenoria: couldn’t bring back the backup of ")
-                + filename + QStringLiteral(": ") + result.description();
-        return result.description();
-    }
+    if (!result.ok())
+        return stayingSetAside(filename, result.description());
     // Fails, as it should, while other backups are still set aside there.
     (void)m_files.fileSystem().removeDirectory(QFile::encodeName(folderOf(displacedPath)));
     return {};

@@ -73,10 +73,9 @@ FilingOutcome FolderStore::fileItem(const ImageItem& item, const QString& destin
     const QString source = localPath(item.url);
     const QString sourceFolder = folderOf(source);
     const QString backup = FileOperations::childPath(backupsFolderPath(sourceFolder), item.filename);
-    const bool backupsLinked = !linkAmongOwnFolders(sourceFolder, QStringLiteral("originals")).isEmpty();
+    const bool noBackups = !ownFolderInTheWay(sourceFolder, QStringLiteral("originals")).isEmpty();
     // Whether the image leaves a backup behind is known before it moves, or the filing does not happen.
-    const FileOperations::Lookup backupFound
-        = backupsLinked ? FileOperations::Lookup() : m_files.lookUp(backup);
+    const FileOperations::Lookup backupFound = noBackups ? FileOperations::Lookup() : m_files.lookUp(backup);
     if (backupFound.kind == FileOperations::Lookup::Kind::unknown)
         return FilingOutcome::failed(QStringLiteral("Couldn’t move ") + item.filename + QStringLiteral(": ")
             + FileResult::failure(backupFound.error).description());
@@ -100,10 +99,10 @@ FilingOutcome FolderStore::fileItem(const ImageItem& item, const QString& destin
             displaced = QUrl::fromLocalFile(*aside.path);
         } else {
             qCWarning(storeLog).noquote() << QStringLiteral("Plenoria: couldn’t set aside the backup of ")
-                    + item.filename + QStringLiteral(": ") + aside.result.description();
+                    + item.filename + QStringLiteral(": ") + aside.failure;
             note = QStringLiteral("Filed ") + item.filename + QStringLiteral(" in ") + subfolder.name
                 + (placed.name != nameOf(source) ? QStringLiteral(" as ") + placed.name : QString())
-                + backupStays(QStringLiteral("originals"), item.filename, aside.result.description());
+                + backupStays(QStringLiteral("originals"), item.filename, aside.failure);
         }
     }
 
@@ -323,7 +322,7 @@ FilingOutcome FolderStore::undoFailure(const QString& sourcePath, const FileResu
 
 FileResult FolderStore::renameInPlace(const QString& from, const QString& to, bool oneFile)
 {
-    return oneFile ? m_files.renameThroughTemporary(from, to) : m_files.moveNoReplace(from, to);
+    return oneFile ? m_files.renameThroughHoldingFolder(from, to) : m_files.moveNoReplace(from, to);
 }
 
 FolderStore::Occupant FolderStore::occupantOf(const QString& from, const QString& to) const

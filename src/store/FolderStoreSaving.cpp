@@ -74,9 +74,10 @@ RestorationOutcome FolderStore::save(const RestorationSession& session, bool bac
     std::optional<QString> displacedAs;
     if (backup) {
         const QString couldNot = QStringLiteral("Couldn’t back up ") + name + QStringLiteral(": ");
+        const auto inTheWay = [&](const QString& inner) { return ownFolderInTheWay(fileFolder, inner); };
         for (const QString& inner : {QStringLiteral("originals"), QStringLiteral("records")}) {
-            if (const QString link = linkAmongOwnFolders(fileFolder, inner); !link.isEmpty())
-                return RestorationOutcome::failed(couldNot + link + QStringLiteral(" isn’t a folder."));
+            if (const QString own = inTheWay(inner); !own.isEmpty())
+                return RestorationOutcome::failed(couldNot + own + QStringLiteral(" isn’t a folder."));
         }
         // Decided before anything changes: an error while looking is no answer either way.
         const BackupOwner owner
@@ -86,6 +87,11 @@ RestorationOutcome FolderStore::save(const RestorationSession& session, bool bac
         if (owner.kind == BackupOwner::Kind::notAFile)
             return RestorationOutcome::failed(
                 couldNot + QStringLiteral("something that isn’t a file is in the way."));
+        // Another file's backup is set aside before the copy comes.
+        if (owner.kind == BackupOwner::Kind::another) {
+            if (const QString own = inTheWay(QStringLiteral("displaced")); !own.isEmpty())
+                return RestorationOutcome::failed(couldNot + own + QStringLiteral(" isn’t a folder."));
+        }
         if (const FileResult made = m_files.makeDirectories(backupsFolderPath(fileFolder)); !made.ok())
             return RestorationOutcome::failed(
                 QStringLiteral("Couldn’t create the backup folder: ") + made.description());
@@ -145,8 +151,8 @@ RestorationOutcome FolderStore::putBackOriginal(const ImageItem& item)
     if (!folder)
         return RestorationOutcome::failed(QStringLiteral("No working folder."));
     const QString couldNot = QStringLiteral("Couldn’t put back ") + item.filename + QStringLiteral(": ");
-    if (const QString link = linkAmongOwnFolders(*folder, QStringLiteral("originals")); !link.isEmpty())
-        return RestorationOutcome::failed(couldNot + link + QStringLiteral(" isn’t a folder."));
+    if (const QString own = ownFolderInTheWay(*folder, QStringLiteral("originals")); !own.isEmpty())
+        return RestorationOutcome::failed(couldNot + own + QStringLiteral(" isn’t a folder."));
     const QString backup = FileOperations::childPath(backupsFolderPath(*folder), item.filename);
     // A backup that could not be looked at is not reported as missing, nor as something else.
     const FileOperations::Lookup found = m_files.lookUp(backup);
@@ -158,8 +164,8 @@ RestorationOutcome FolderStore::putBackOriginal(const ImageItem& item)
     // Only a file can take the image's place; a folder of that name would be moved in whole.
     if (found.kind == FileOperations::Lookup::Kind::other)
         return RestorationOutcome::failed(couldNot + QStringLiteral("its backup isn’t a file."));
-    if (const QString link = linkAmongOwnFolders(*folder, QStringLiteral("displaced")); !link.isEmpty())
-        return RestorationOutcome::failed(couldNot + link + QStringLiteral(" isn’t a folder."));
+    if (const QString own = ownFolderInTheWay(*folder, QStringLiteral("displaced")); !own.isEmpty())
+        return RestorationOutcome::failed(couldNot + own + QStringLiteral(" isn’t a folder."));
     const QString path = localPath(item.url);
     if (const QString refusal = putBackRefusal(*folder, path, item.filename); !refusal.isEmpty())
         return RestorationOutcome::failed(couldNot + refusal);
@@ -233,8 +239,12 @@ RestorationOutcome FolderStore::exportImage(const RestorationSession& session, c
         return RestorationOutcome::failed(QStringLiteral("A file needs a name."));
     if (base.contains(QLatin1Char('/')) || base.contains(QLatin1Char(':')))
         return RestorationOutcome::failed(QStringLiteral("A name can’t contain “/” or “:”."));
-    // A NUL would end the name early at the system call and write the file under another name.
-    if (base.contains(QChar(0)))
+    // A NUL would end the name early at the system call and write the file under another name. Nor may
+    // an export take a name the store keeps for its own files, which the next scan would change; as the
+    // free name may be numbered, and a number can complete such a name (.plenoria-case-<hex> + "-2.png"),
+    // a numbered one is asked too: any number does alike.
+    const QString filename = base + QLatin1Char('.') + format.rawValue();
+    if (!isAllowedName(filename) || !isAllowedName(FileOperations::numberedName(filename, 2)))
         return RestorationOutcome::failed(QStringLiteral("That name isn’t allowed here."));
     const std::optional<QString> folder = workingFolderPath();
     if (!folder)
@@ -249,8 +259,7 @@ RestorationOutcome FolderStore::exportImage(const RestorationSession& session, c
             + QFileInfo(localPath(session.fileURL)).fileName() + QStringLiteral(" to ") + formatWord(format)
             + QLatin1Char('.'));
 
-    const FileOperations::NewFile written
-        = m_files.writeNewUnderFreeName(*folder, base + QLatin1Char('.') + format.rawValue(), *bytes);
+    const FileOperations::NewFile written = m_files.writeNewUnderFreeName(*folder, filename, *bytes);
     if (!written.result.ok())
         return RestorationOutcome::failed(QStringLiteral("Couldn’t export: ") + written.result.description());
     reload();

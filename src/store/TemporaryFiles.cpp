@@ -2,6 +2,7 @@
 
 #include "store/FileOperations.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 
 const QString prefix = QStringLiteral(".plenoria-");
 const QString suffix = QStringLiteral(".tmp");
-const QString renamingPrefix = QStringLiteral(".plenoria-case-");
+const QString holdingPrefix = QStringLiteral(".plenoria-case-");
 
 } // namespace
 
@@ -34,16 +35,29 @@ bool TemporaryFiles::isTemporaryName(const QString& name)
     return pattern.match(name).hasMatch();
 }
 
-QString TemporaryFiles::newRenamingPathIn(const QString& folder)
+QString TemporaryFiles::holdingFolderPathFor(const QString& folder, const QString& name)
 {
-    return FileOperations::childPath(folder, renamingPrefix)
-        + QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, QLatin1Char('0'));
+    return FileOperations::childPath(folder, holdingFolderNameFor(name));
 }
 
-bool TemporaryFiles::isRenamingName(const QString& name)
+bool TemporaryFiles::isHoldingFolderName(const QString& name)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\.plenoria-case-[0-9a-f]{8}$"));
     return pattern.match(name).hasMatch();
+}
+
+bool TemporaryFiles::isHoldingFolderFor(const QString& holdingFolderName, const QString& name)
+{
+    return holdingFolderName == holdingFolderNameFor(name);
+}
+
+QString TemporaryFiles::holdingFolderNameFor(const QString& name)
+{
+    // Derived, not random, so that the folder vouches for what it holds. Eight digits, as earlier
+    // versions gave, keep the form that the sweep leaves and that rename refuses to users.
+    return holdingPrefix
+        + QString::fromLatin1(
+            QCryptographicHash::hash(QFile::encodeName(name), QCryptographicHash::Sha256).toHex().left(8));
 }
 
 QString TemporaryFiles::renamedFrom(const QString& name)

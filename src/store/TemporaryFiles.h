@@ -8,8 +8,17 @@
 
 namespace plenoria {
 
-// The hidden files the store writes before putting content in place (.plenoria-<hex>.tmp), and the
-// sweep that removes the ones a killed process left behind. Paths are absolute local paths.
+// The names the store gives its own entries for a while, and the sweep that clears what a killed
+// process left of them. Two kinds, both hidden so that a scan never lists them:
+// - temporary files (.plenoria-<hex>.tmp), written whole before their content is put in place, anywhere
+//   the store writes; a stale one is swept;
+// - the holding folder of a case-only rename (.plenoria-case-<8 hex>, beside the file): on a volume
+//   that folds letter case a.png cannot go straight to A.png, so FileOperations::renameThroughHoldingFolder
+//   moves the file in under its own name, then out under the new one. Its digits are derived from the
+//   name it holds, so that a folder of the user's named alike is never taken for one; the sweep leaves
+//   it, and the scan (FolderStore::reload) gives the file of one stopped halfway back its name. One
+//   emptied by a kill stays until a rename of that name takes it again.
+// Paths are absolute local paths.
 class TemporaryFiles {
 public:
     // A temporary file not touched for this long belongs to no save still running.
@@ -19,23 +28,24 @@ public:
         : m_fileSystem(fileSystem)
     { }
 
-    // A fresh temporary name in `folder`; hidden, so that a scan never lists a half-made file.
+    // A fresh temporary name in `folder`.
     static QString newPathIn(const QString& folder);
     // Whether a file name is one that newPathIn gives.
     static bool isTemporaryName(const QString& name);
-    // A fresh folder name in `folder` (.plenoria-case-<hex>) to hold a file, under its own name, while
-    // it goes to another spelling of that name: hidden, never swept, and emptied by the next scan
-    // should the rename stop halfway.
-    static QString newRenamingPathIn(const QString& folder);
-    // Whether a name is one that newRenamingPathIn gives.
-    static bool isRenamingName(const QString& name);
+    // The holding folder in `folder` for a file called `name`.
+    static QString holdingFolderPathFor(const QString& folder, const QString& name);
+    // Whether a name has a holding folder's form, whatever it holds.
+    static bool isHoldingFolderName(const QString& name);
+    // Whether the holding folder called `holdingFolderName` is the one for a file called `name`.
+    static bool isHoldingFolderFor(const QString& holdingFolderName, const QString& name);
     // The name a file had before it took a name .plenoria-case-<hex>-<name>, which is how earlier
-    // versions held a file during such a rename; empty for any other name.
+    // versions held a file during a case-only rename; empty for any other name.
     static QString renamedFrom(const QString& name);
-    // Whether a name is one that an interrupted case-only rename leaves: isRenamingName's or renamedFrom's.
+    // Whether a name is one that an interrupted case-only rename may leave: a holding folder's or
+    // renamedFrom's.
     static bool isInterruptedRename(const QString& name)
     {
-        return isRenamingName(name) || !renamedFrom(name).isEmpty();
+        return isHoldingFolderName(name) || !renamedFrom(name).isEmpty();
     }
     // Whether a name is one the store gives its own files for a while: the user may not take it.
     static bool isStoreName(const QString& name)
@@ -54,6 +64,7 @@ public:
     static QStringList interruptedRenamesIn(const QString& folder);
 
 private:
+    static QString holdingFolderNameFor(const QString& name);
     // The names directly in `folder` that begin as the store's own do (".plenoria-"). A folder can
     // hold thousands of images and is read on every scan: its names are taken as the directory gives
     // them, with no per-entry work but a prefix test.

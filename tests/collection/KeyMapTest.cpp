@@ -125,8 +125,9 @@ TEST(KeyMap, FilingReportsARenamedMoveAndEveryFailureAsAToast)
     rig.select(QStringLiteral("d.png"));
     EXPECT_EQ(rig.key('3'), handled);
     EXPECT_EQ(rig.toast(),
-        QStringLiteral(
-            "Filed d.png in Cats, but its backup stays in .plenoria/originals as d.png: File exists."));
+        QStringLiteral("Filed d.png in Cats, but its backup stays in .plenoria/originals as d.png: "
+                       ".plenoria/displaced isn’t "
+                       "a folder."));
 }
 
 TEST(KeyMap, UndoKeysBringTheImageBackAndNameIt)

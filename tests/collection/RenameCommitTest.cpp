@@ -83,8 +83,9 @@ TEST(RenameCommit, ARenameSelectsTheNewNameAndTheSameNameChangesNothing)
     EXPECT_TRUE(rig.controller->commitRename(listed(rig, "c.png"), QStringLiteral("z.png"), true));
     EXPECT_EQ(rig.selectedName(), QStringLiteral("z.png"));
     EXPECT_EQ(rig.toast(),
-        QStringLiteral(
-            "Renamed c.png to z.png, but its backup stays in .plenoria/originals as c.png: File exists."));
+        QStringLiteral("Renamed c.png to z.png, but its backup stays in .plenoria/originals as c.png: "
+                       ".plenoria/displaced "
+                       "isn’t a folder."));
     EXPECT_EQ(rig.beeps, 0);
 }
 

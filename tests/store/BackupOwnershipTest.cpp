@@ -226,6 +226,33 @@ TEST_F(Ownership, ASaveThatFailsLeavesTheEarlierBackupWhereItWasWithItsRecord)
     }
 }
 
+TEST_F(Ownership, ASaveThatFailsTwiceInARowLeavesNoRecordBesideABackupItWasNotWrittenFor)
+{
+    const QString tmp = ".tmp\n" + folder.path(".plenoria/");
+    const QString kept = "Couldn’t back up a.png: Input/output error. Its earlier backup couldn’t be matched "
+                         "to it and is kept in .plenoria/displaced as a.png.";
+    // The copy can't be placed, nor the parked record return; then the record can't be written, nor the
+    // copy removed. Either way the earlier backup stays set aside, as the toast says, and its record is
+    // dropped as a save drops it: neither beside the copy nor left for the sweep.
+    const std::vector<std::vector<std::pair<Call, QString>>> faults{
+        {{Call::renameNoReplace, tmp + "originals/a.png"}, {Call::renameNoReplace, tmp + "records/a.png"}},
+        {{Call::renameReplacing, tmp + "records/a.png"}, {Call::unlink, "originals/a.png"}}};
+    for (size_t i = 0; i < faults.size(); ++i) {
+        SCOPED_TRACE(i);
+        QDir(folder.path(".plenoria")).removeRecursively();
+        folder.writeBackup("a.png", earlier, earlier);
+        for (const auto& [call, pathPart] : faults[i])
+            fileSystem->fail(call, EIO, 0, false, pathPart);
+        EXPECT_EQ(rig->store->save(toned(folder, "a.png"), true).message, kept);
+        *fileSystem = FaultyFileSystem();
+        EXPECT_EQ(folder.read("a.png"), image);
+        EXPECT_EQ(folder.read(".plenoria/displaced/a.png"), earlier);
+        EXPECT_EQ(folder.read(".plenoria/originals/a.png"), i == 0 ? QByteArray() : image);
+        EXPECT_FALSE(folder.exists(".plenoria/records/a.png"));
+        EXPECT_EQ(folder.snapshot().filter(".plenoria-"), QStringList()) << "nothing is left for the sweep";
+    }
+}
+
 TEST_F(Ownership, AnUnmatchedRecordNeverStopsABackupFromFollowingItsImage)
 {
     record("nonsense\n");
@@ -258,9 +285,10 @@ TEST_F(Ownership, ABackupThatCannotFollowItsImageIsNamedInTheToastAndUndoNeverTa
     rig->store->reload();
     const ImageItem item = rig->item("a.png");
     const QString stays = ", but its backup stays in .plenoria/originals as a.png: Input/output error.";
+    folder.write("Cats/a.png", "another image");
     fileSystem->fail(Call::makeDirectory, EIO, 0, false, "displaced");
     EXPECT_EQ(rig->store->fileItem(item, "Cats"),
-        FilingOutcome::filed(item, std::nullopt, "Filed a.png in Cats" + stays));
+        FilingOutcome::filed(item, "a-2.png", "Filed a.png in Cats as a-2.png" + stays));
     ASSERT_EQ(rig->store->undo(), FilingOutcome::undone(item));
 
     // The stale backup under the new name can't be set aside, so a.png's stays; undone, the rename
@@ -396,6 +424,9 @@ TEST_F(Ownership, ACaseOnlyRenameOnAFoldingVolumeFailedOrKilledAtAnyCallSaysWhat
             const QString shown = next.store->items().value(0).filename;
             EXPECT_EQ(next.store->putBackOriginal(next.item(shown)).kind, RestorationOutcome::Kind::saved);
             EXPECT_EQ(folder.read(shown), earlier);
+            // A holding folder the kill left empty takes the next such rename as well.
+            EXPECT_EQ(
+                next.store->rename(next.item(shown), shown == lower ? upper : lower).message, QString());
             return folding->totalCalls() - first;
         };
         const qint64 count = attempt(-1, false);

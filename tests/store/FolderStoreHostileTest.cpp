@@ -121,18 +121,95 @@ TEST(HostileFolder, TheStoresOwnFoldersAreNeverFollowedThroughALink)
     EXPECT_EQ(folder.read(".plenoria/originals/a.png"), "ours");
     EXPECT_EQ(elsewhere.snapshot(), theirs);
 
-    // The records folder a link, to records that vouch for the backup: neither the undo of a rename
-    // nor a rename takes them at their word or carries them.
+    // The records folder a link, to records that vouch for the backup under the image's name of the
+    // moment: neither a rename nor its undo takes them at their word, carries them or removes them.
     ASSERT_TRUE(QFile::remove(folder.path(".plenoria/displaced")));
-    ASSERT_EQ(rig.store->rename(rig.item("a.png"), "d.png").kind, RenameOutcome::Kind::renamed);
-    elsewhere.write("records/a.png", BackupRecords::text({BackupRecords::contentOf(folder.read("d.png"))}));
+    const QByteArray vouching = BackupRecords::text({BackupRecords::contentOf(folder.read("a.png"))});
+    elsewhere.write("records/a.png", vouching);
+    elsewhere.write("records/d.png", vouching);
     const QStringList records = elsewhere.snapshot();
     ASSERT_TRUE(QFile::link(elsewhere.path("records"), folder.path(".plenoria/records")));
-    EXPECT_EQ(rig.store->undo().kind, FilingOutcome::Kind::renameUndone);
-    EXPECT_EQ(elsewhere.snapshot(), records);
     EXPECT_EQ(rig.store->rename(rig.item("a.png"), "d.png").kind, RenameOutcome::Kind::renamed);
+    EXPECT_EQ(elsewhere.snapshot(), records);
+    EXPECT_EQ(rig.store->undo().kind, FilingOutcome::Kind::renameUndone);
     EXPECT_EQ(folder.read(".plenoria/originals/d.png"), "ours");
     EXPECT_EQ(elsewhere.snapshot(), records);
+}
+
+TEST(HostileFolder, ARecordThatIsNoFileIsMovedAsideUnreadAndARealOneTakesItsName)
+{
+    Folder folder;
+    Folder elsewhere;
+    elsewhere.write("theirs", "theirs");
+    ASSERT_TRUE(QFile::setPermissions(elsewhere.path("theirs"), QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList theirs = elsewhere.snapshot();
+    const QStringList names{"a.png", "b.png", "c.png"};
+    folder.write("a.png", pngBytes(Qt::red));
+    folder.write("b.png", pngBytes(Qt::green));
+    folder.write("c.png", pngBytes(Qt::blue));
+    folder.makeFolder(".plenoria/records");
+    ASSERT_TRUE(makeHostileEntry(folder.path(".plenoria/records/a.png"), HostileEntry::fifo));
+    ASSERT_TRUE(QFile::link("/dev/null", folder.path(".plenoria/records/b.png")));
+    // c.png's backup is already of its very content, so only its record is written.
+    folder.write(".plenoria/originals/c.png", folder.read("c.png"));
+    ASSERT_TRUE(QFile::link(elsewhere.path("theirs"), folder.path(".plenoria/records/c.png")));
+
+    StoreRig rig(folder.url());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray before = folder.read(name);
+        EXPECT_EQ(rig.store->save(toneSession(folder.url(name), before), true).kind,
+            RestorationOutcome::Kind::saved);
+        const QFileInfo record(folder.path(".plenoria/records/" + name));
+        EXPECT_TRUE(record.isFile() && !record.isSymLink() && !record.isExecutable());
+        EXPECT_EQ(rig.store->putBackOriginal(rig.item(name)).kind, RestorationOutcome::Kind::saved);
+        EXPECT_EQ(folder.read(name), before);
+    }
+    EXPECT_EQ(folder.snapshot().filter(".plenoria-"), QStringList());
+    EXPECT_EQ(elsewhere.snapshot(), theirs);
+}
+
+TEST(HostileFolder, AFolderOfTheStoreThatIsAFileIsNamedInTheMessage)
+{
+    Folder folder;
+    const QByteArray image = pngBytes(Qt::red);
+    // a.png with a backup of another image under its name.
+    const auto arranged = [&] {
+        QDir(folder.path()).removeRecursively();
+        folder.write("a.png", image);
+        folder.writeBackup("a.png", pngBytes(Qt::green, 6), pngBytes(Qt::blue));
+        return std::make_unique<StoreRig>(folder.url());
+    };
+    const auto inTheWay = [&](const QString& file) {
+        QDir(folder.path(file)).removeRecursively();
+        folder.write(file, "in the way");
+    };
+    const RestorationSession session = toneSession(folder.url("a.png"), image);
+    const auto saved = [&](StoreRig& r) { return r.store->save(session, true).message; };
+    const auto putBack = [&](StoreRig& r) { return r.store->putBackOriginal(r.item("a.png")).message; };
+    const std::vector<std::tuple<QString, std::function<QString(StoreRig&)>, QString>> cases{
+        {".plenoria", saved, "Couldn’t back up a.png: .plenoria isn’t a folder."},
+        {".plenoria/originals", saved, "Couldn’t back up a.png: .plenoria/originals isn’t a folder."},
+        {".plenoria/records", saved, "Couldn’t back up a.png: .plenoria/records isn’t a folder."},
+        {".plenoria/displaced", saved, "Couldn’t back up a.png: .plenoria/displaced isn’t a folder."},
+        {".plenoria/originals", putBack, "Couldn’t put back a.png: .plenoria/originals isn’t a folder."},
+        {".plenoria/displaced", putBack, "Couldn’t put back a.png: .plenoria/displaced isn’t a folder."}};
+    for (const auto& [file, request, message] : cases) {
+        SCOPED_TRACE(message.toStdString());
+        const auto rig = arranged();
+        inTheWay(file);
+        const QStringList before = folder.snapshot();
+        EXPECT_EQ(request(*rig), message);
+        EXPECT_EQ(folder.snapshot(), before);
+    }
+
+    // Filed while all was well; by the undo, the originals folder is a file.
+    const auto rig = arranged();
+    ASSERT_EQ(rig->store->fileItem(rig->item("a.png"), "Cats").kind, FilingOutcome::Kind::filed);
+    inTheWay(".plenoria/originals");
+    EXPECT_EQ(rig->store->undo().message,
+        "Moved a.png back, but its backup stays in .plenoria/displaced as a.png: .plenoria/originals isn’t a "
+        "folder.");
 }
 
 TEST(HostileFolder, FilingAndUndoNeverMoveABackupThroughALinkedFolderOfTheStore)

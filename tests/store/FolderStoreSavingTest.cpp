@@ -373,9 +373,11 @@ TEST_F(FolderStoreSaving, ExportRefusesBadNamesAndReportsFailures)
         RestorationOutcome::failed("A name can’t contain “/” or “:”."));
     EXPECT_EQ(m_store->exportImage(source, "../b", ExportFormat::png, 80, GIFPalette::system()),
         RestorationOutcome::failed("A name can’t contain “/” or “:”."));
-    EXPECT_EQ(m_store->exportImage(
-                  source, QString("a") + QChar(0) + "b", ExportFormat::png, 80, GIFPalette::system()),
-        RestorationOutcome::failed("That name isn’t allowed here."));
+    // Nor a name the next scan would give back to an image it took for a case-only rename's, numbered or not.
+    for (const QString& name : {QString("a") + QChar(0) + "b", QString(".plenoria-case-0badcafe-party"),
+             QString(".plenoria-case-0badcafe")})
+        EXPECT_EQ(m_store->exportImage(source, name, ExportFormat::png, 80, GIFPalette::system()),
+            RestorationOutcome::failed("That name isn’t allowed here."));
 
     RestorationSession unreadable = source;
     unreadable.originalData = "not an image";

@@ -1,6 +1,7 @@
 #include "StoreTestSupport.h"
 #include "store/FolderStore.h"
 #include "store/PathBookmarkStore.h"
+#include "store/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,17 +212,25 @@ TEST(FolderStoreScan, AScanGivesBackOnlyWhatACaseOnlyRenameStoppedHalfwayLeaves)
     Folder elsewhere;
     const QByteArray image = pngBytes(Qt::red);
     elsewhere.write("g.png", image);
-    // Named like what such a rename leaves, but no image under a name a rename would give.
-    for (const char* name : {".plenoria-case-1123abcd-notes.txt", ".plenoria-case-1123abcd-..",
-             ".plenoria-case-1123abcd-.plenoria-case-01234567-x.png", ".plenoria-case-1123abce/e.png",
-             ".plenoria-case-1123abce/f.png", ".plenoria-case-1123abcf/notes.txt"})
-        folder.write(name, QByteArray(name).endsWith(".txt") ? "notes" : image);
+    const auto holding = [&](const QString& name) {
+        return QFileInfo(TemporaryFiles::holdingFolderPathFor(folder.path(), name)).fileName();
+    };
+    // Named like what such a rename leaves, but no image under a name a rename would give, or a folder
+    // of the user's: holding more than one file, or one that its digits were not derived from, or none.
+    for (const QString& name : QStringList{".plenoria-case-1123abcd-notes.txt", ".plenoria-case-1123abcd-..",
+             ".plenoria-case-1123abcd-.plenoria-case-01234567-x.png", holding("e.png") + "/e.png",
+             holding("e.png") + "/f.png", holding("notes.txt") + "/notes.txt",
+             ".plenoria-case-0badcafe/x.png"})
+        folder.write(name, name.endsWith(".txt") ? "notes" : image);
     folder.makeFolder(".plenoria-case-1123abd1-Cats");
+    folder.makeFolder(".plenoria-case-1123abd3");
     ASSERT_TRUE(QFile::link(elsewhere.path("g.png"), folder.path(".plenoria-case-1123abd2-g.png")));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder.path(holding("g.png"))));
     const QStringList lookalikes = folder.snapshot();
-    folder.write(".plenoria-case-0123abcd/c.png", image);
+    const QStringList theirs = elsewhere.snapshot();
+    folder.write(holding("c.png") + "/c.png", image);
     folder.write(".plenoria-case-0123abce-d.png", image); // as earlier versions left it
-    folder.write(".plenoria/originals/.plenoria-case-0123abcf/c.png", image);
+    folder.write(".plenoria/originals/" + holding("c.png") + "/c.png", image);
 
     StoreRig rig(folder.url());
     EXPECT_EQ(rig.filenames(), (QStringList{"c.png", "d.png"}));
@@ -230,6 +239,7 @@ TEST(FolderStoreScan, AScanGivesBackOnlyWhatACaseOnlyRenameStoppedHalfwayLeaves)
     QFile::remove(folder.path("c.png"));
     QFile::remove(folder.path("d.png"));
     EXPECT_EQ(folder.snapshot(), lookalikes);
+    EXPECT_EQ(elsewhere.snapshot(), theirs);
 }
 
 TEST(FolderStoreScan, BookmarkIsWrittenBackOnlyWhenStale)
