@@ -1,5 +1,6 @@
 #include "QtPrinting.h"
 #include "SettingsRig.h"
+#include "app/AppearanceController.h"
 #include "app/DestinationField.h"
 #include "app/FilingPane.h"
 #include "app/GeneralPane.h"
@@ -134,6 +135,25 @@ TEST(SettingsPanes, GeneralPaneWritesTheThemeAndListSideAtOnce)
     // A change made elsewhere shows at once.
     rig.prefs->setTheme(AppTheme::light);
     EXPECT_EQ(pane.themePicker()->currentIndex(), 1);
+
+    // The list's side shows as stored in either appearance: on opening, when the main window changes
+    // it, and when the appearance changes under it.
+    AppearanceController appearance(*rig.prefs);
+    const auto label = [](ListSide side) { return side == ListSide::left ? "Left" : "Right"; };
+    for (const AppTheme theme : {AppTheme::light, AppTheme::dark}) {
+        for (const ListSide side : {ListSide::left, ListSide::right}) {
+            rig.prefs->setTheme(theme);
+            rig.prefs->setListSide(side);
+            GeneralPane opened(controller);
+            const SettingsSegmentedPicker* picker = opened.listSidePicker();
+            EXPECT_EQ(picker->labels().at(picker->currentIndex()), label(side));
+            const ListSide other = side == ListSide::left ? ListSide::right : ListSide::left;
+            rig.prefs->setListSide(other);
+            EXPECT_EQ(picker->labels().at(picker->currentIndex()), label(other));
+            rig.prefs->setTheme(theme == AppTheme::light ? AppTheme::dark : AppTheme::light);
+            EXPECT_EQ(picker->labels().at(picker->currentIndex()), label(other));
+        }
+    }
 }
 
 TEST(SettingsPanes, PreviewPaneWritesOrderSizeAndPlayback)

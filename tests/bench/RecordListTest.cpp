@@ -46,6 +46,18 @@ struct ListRig {
     {
         return RecordRowDelegate::removeButtonRect(rowRect(position)).center();
     }
+    // Row `position` dragged over the list and dropped at `at` (enter, move, drop): whether the list took it.
+    bool drop(int position, QPoint at)
+    {
+        std::unique_ptr<QMimeData> dragged(list->rows()->mimeData({list->rows()->index(position)}));
+        QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &move);
+        QDropEvent drop(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    }
     QModelIndexList viewSelection() const { return list->selectionModel()->selectedIndexes(); }
     qint64 number(int position) const
     {
@@ -134,31 +146,27 @@ TEST(RecordList, MovesTakeTheSelectionAlongAndADropMovesThroughTheView)
     EXPECT_EQ(rig.viewSelection().front().row(), 1);
 
     // Row 3 dragged above row 1: the drop goes through the view to the bench.
-    std::unique_ptr<QMimeData> dragged(rig.list->rows()->mimeData({rig.list->rows()->index(2)}));
     const QPoint top = rig.rowRect(0).topLeft() + QPoint(20, 2);
     EXPECT_EQ(rig.list->dropRowAt(top), 0);
-    QDragEnterEvent enter(top, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(rig.list->viewport(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(top, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(rig.list->viewport(), &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(rig.drop(2, top));
     EXPECT_EQ(rig.ids(), (std::vector<QUuid>{rig.b, rig.a, rig.c}));
     EXPECT_EQ(rig.model->selection(), rig.c);
     ASSERT_EQ(rig.viewSelection().size(), 1);
     EXPECT_EQ(rig.viewSelection().front().row(), 2);
 
     // Row 1 dropped below the last row becomes the last.
-    dragged.reset(rig.list->rows()->mimeData({rig.list->rows()->index(0)}));
     const QPoint below = rig.rowRect(2).bottomLeft() + QPoint(20, 12);
     EXPECT_EQ(rig.list->dropRowAt(below), 3);
-    QDragEnterEvent again(below, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(rig.list->viewport(), &again);
-    QDropEvent last(below, Qt::MoveAction, dragged.get(), Qt::LeftButton, {});
-    QApplication::sendEvent(rig.list->viewport(), &last);
-    EXPECT_TRUE(last.isAccepted());
+    EXPECT_TRUE(rig.drop(0, below));
     EXPECT_EQ(rig.ids(), (std::vector<QUuid>{rig.a, rig.c, rig.b}));
     EXPECT_EQ(rig.model->selection(), rig.c);
+
+    // Row 2 dropped on its own upper half stays, and the canvas is as it was.
+    const std::optional<QImage> shown = rig.model->rendered();
+    EXPECT_TRUE(rig.drop(1, rig.rowRect(1).topLeft() + QPoint(20, 2)));
+    EXPECT_EQ(rig.ids(), (std::vector<QUuid>{rig.a, rig.c, rig.b}));
+    EXPECT_EQ(rig.model->selection(), rig.c);
+    EXPECT_EQ(rig.model->rendered(), shown);
 }
 
 TEST(RecordList, RowsShowTheirTreatmentAsItIsEdited)
