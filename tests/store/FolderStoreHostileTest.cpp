@@ -2,6 +2,7 @@
 #include "StoreTestSupport.h"
 #include "store/BackupRecords.h"
 #include "store/FolderStore.h"
+#include "store/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,9 @@ TEST(HostileFolder, TheStoresOwnFoldersAreNeverFollowedThroughALink)
     folder.write("b.png", pngBytes(Qt::green));
     elsewhere.write("originals/a.png", "theirs");
     elsewhere.write("originals/b.png", "theirs too");
+    // What a case-only rename stopped halfway leaves, but theirs: no scan gives it back.
+    const QString holding = QFileInfo(TemporaryFiles::holdingFolderPathFor({}, "x.png")).fileName();
+    elsewhere.write("originals/" + holding + "/x.png", pngBytes(Qt::blue));
     elsewhere.makeFolder("displaced");
     const QStringList theirs = elsewhere.snapshot();
     ASSERT_TRUE(QFile::link(elsewhere.path(), folder.path(".plenoria")));
@@ -201,6 +205,19 @@ TEST(HostileFolder, AFolderOfTheStoreThatIsAFileIsNamedInTheMessage)
         const QStringList before = folder.snapshot();
         EXPECT_EQ(request(*rig), message);
         EXPECT_EQ(folder.snapshot(), before);
+    }
+    // Where a save has no use for the folder, it goes through: b.png has no backup to set aside, or one
+    // of its very content, whose record a save without backup would otherwise update.
+    const RestorationSession ofB = toneSession(folder.url("b.png"), image);
+    for (const bool backup : {true, false}) {
+        SCOPED_TRACE(backup);
+        const auto rig = arranged();
+        folder.write("b.png", image);
+        if (!backup)
+            folder.write(".plenoria/originals/b.png", image);
+        inTheWay(backup ? ".plenoria/displaced" : ".plenoria/records");
+        EXPECT_EQ(rig->store->save(ofB, backup).kind, RestorationOutcome::Kind::saved);
+        EXPECT_EQ(folder.read(".plenoria/originals/b.png"), image);
     }
 
     // Filed while all was well; by the undo, the originals folder is a file.
