@@ -1,5 +1,6 @@
 #include "StoreTestSupport.h"
 #include "store/FolderStore.h"
+#include "store/TemporaryFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +178,14 @@ TEST_F(CaseInsensitiveRenaming, ACaseOnlyRenameOfTheSameFileGoesThroughAndBack)
     // On this volume "cat.png" exists already: it is the same file.
     EXPECT_EQ(rig->store->rename(item, QStringLiteral("b.PNG")),
         RenameOutcome::failed(QStringLiteral("“b.PNG” already exists.")));
+    // Its holding folder's name taken by a link: the image never goes where no scan would give it back.
+    const Folder elsewhere;
+    const QString holding = TemporaryFiles::holdingFolderPathFor(folder.path(), QStringLiteral("Cat.png"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), holding));
+    EXPECT_EQ(rig->store->rename(item, QStringLiteral("cat.png")),
+        RenameOutcome::failed(QStringLiteral("Couldn’t rename Cat.png: File exists")));
+    EXPECT_EQ(folder.read(QStringLiteral("Cat.png")), "Cat");
+    ASSERT_TRUE(QFile::remove(holding));
     const RenameOutcome outcome = rig->store->rename(item, QStringLiteral("cat.png"));
     ASSERT_EQ(outcome.kind, RenameOutcome::Kind::renamed) << outcome.message.toStdString();
     EXPECT_EQ(namesOnDisk(),
