@@ -233,10 +233,12 @@ TEST_F(Ownership, ASaveThatFailsTwiceInARowLeavesNoRecordBesideABackupItWasNotWr
                          "to it and is kept in .plenoria/displaced as a.png.";
     // The copy can't be placed, nor the parked record return; then the record can't be written, nor the
     // copy removed. Either way the earlier backup stays set aside, as the toast says, and its record is
-    // dropped as a save drops it: neither beside the copy nor left for the sweep.
+    // dropped as a save drops it: neither beside the copy nor left for the sweep. Last, the record can't
+    // be parked, nor the earlier backup come back: the record stays, beside no backup.
     const std::vector<std::vector<std::pair<Call, QString>>> faults{
         {{Call::renameNoReplace, tmp + "originals/a.png"}, {Call::renameNoReplace, tmp + "records/a.png"}},
-        {{Call::renameReplacing, tmp + "records/a.png"}, {Call::unlink, "originals/a.png"}}};
+        {{Call::renameReplacing, tmp + "records/a.png"}, {Call::unlink, "originals/a.png"}},
+        {{Call::renameNoReplace, "records/a.png\n"}, {Call::renameNoReplace, "displaced/a.png\n"}}};
     for (size_t i = 0; i < faults.size(); ++i) {
         SCOPED_TRACE(i);
         QDir(folder.path(".plenoria")).removeRecursively();
@@ -247,8 +249,8 @@ TEST_F(Ownership, ASaveThatFailsTwiceInARowLeavesNoRecordBesideABackupItWasNotWr
         *fileSystem = FaultyFileSystem();
         EXPECT_EQ(folder.read("a.png"), image);
         EXPECT_EQ(folder.read(".plenoria/displaced/a.png"), earlier);
-        EXPECT_EQ(folder.read(".plenoria/originals/a.png"), i == 0 ? QByteArray() : image);
-        EXPECT_FALSE(folder.exists(".plenoria/records/a.png"));
+        EXPECT_EQ(folder.read(".plenoria/originals/a.png"), i == 1 ? image : QByteArray());
+        EXPECT_EQ(folder.exists(".plenoria/records/a.png"), i == 2);
         EXPECT_EQ(folder.snapshot().filter(".plenoria-"), QStringList()) << "nothing is left for the sweep";
     }
 }
