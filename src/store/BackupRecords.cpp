@@ -143,17 +143,11 @@ FileResult BackupRecords::carry(const Record& record, const QString& newName)
 
 FileResult BackupRecords::ownFoldersInPlace() const
 {
-    for (const QString& own : {QStringLiteral(".plenoria"), QStringLiteral(".plenoria/records")}) {
-        const StatResult status
-            = m_files.fileSystem().lstat(QFile::encodeName(FileOperations::childPath(m_folder, own)));
-        if (status.error == ENOENT)
-            return FileResult::success();
-        if (!status.ok())
-            return FileResult::failure(status.error);
-        if (!S_ISDIR(status.info.st_mode))
-            return FileResult::failure(ENOTDIR);
-    }
-    return FileResult::success();
+    const FileOperations::NotAFolder found = m_files.firstNotAFolder(
+        m_folder, {QStringLiteral(".plenoria"), QStringLiteral(".plenoria/records")});
+    if (found.error != 0)
+        return FileResult::failure(found.error);
+    return found.path.isEmpty() ? FileResult::success() : FileResult::failure(ENOTDIR);
 }
 
 } // namespace plenoria

@@ -95,6 +95,21 @@ FileOperations::Lookup FileOperations::lookUp(const QString& path) const
     return {Lookup::Kind::file, 0, qint64(status.info.st_size)};
 }
 
+FileOperations::NotAFolder FileOperations::firstNotAFolder(
+    const QString& root, const QStringList& chain) const
+{
+    for (const QString& path : chain) {
+        const StatResult status = m_fileSystem->lstat(encoded(childPath(root, path)));
+        if (status.error == ENOENT || status.error == ENOTDIR)
+            return {};
+        if (!status.ok())
+            return {{}, status.error};
+        if (!S_ISDIR(status.info.st_mode))
+            return {path, 0};
+    }
+    return {};
+}
+
 int FileOperations::readEach(
     const QString& path, qint64 maxBytes, const std::function<void(QByteArrayView)>& chunk) const
 {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,14 @@ public:
         qint64 size = 0; // of a file
     };
     Lookup lookUp(const QString& path) const;
+    // Of `chain` (paths below `root`, each inside the one before), the first that is there but is no
+    // folder, a link not followed; empty where each is a folder or one is missing. `error`, the errno
+    // of a look that failed, ends the search.
+    struct NotAFolder {
+        QString path; // as given in `chain`
+        int error = 0;
+    };
+    NotAFolder firstNotAFolder(const QString& root, const QStringList& chain) const;
     // The whole content of the regular file at the path (a link is not followed, a pipe never waited
     // on), or the errno that stopped it: ENOENT when nothing is there, EINVAL when something other
     // than a regular file is, EFBIG when it is over `maxBytes`.

@@ -324,17 +324,9 @@ std::optional<QString> FolderStore::workingFolderPath() const
 
 QString FolderStore::ownFolderInTheWay(const QString& folder, const QString& inner) const
 {
-    for (const QString& own : {QStringLiteral(".plenoria"), QStringLiteral(".plenoria/") + inner}) {
-        const StatResult status
-            = m_files.fileSystem().lstat(QFile::encodeName(FileOperations::childPath(folder, own)));
-        // Missing, nothing inside it can be in the way; an error while looking is met by the step that
-        // would have used the folder.
-        if (!status.ok())
-            return {};
-        if (!S_ISDIR(status.info.st_mode))
-            return own;
-    }
-    return {};
+    // An error while looking is met by the step that would have used the folder.
+    const QString own = QStringLiteral(".plenoria");
+    return m_files.firstNotAFolder(folder, {own, own + QLatin1Char('/') + inner}).path;
 }
 
 bool FolderStore::liesInWorkingFolder(const QUrl& url) const

@@ -107,17 +107,7 @@ FolderStore::BackupTaken FolderStore::backUp(const QString& folder, const QStrin
         aside = moved.path;
     }
     // Whether nothing is set aside (any longer).
-    const auto bringBackAside = [&] {
-        if (!aside)
-            return true;
-        const FileResult back = m_files.moveNoReplace(*aside, copy);
-        if (!back.ok())
-            qCWarning(storeLog).noquote() << QStringLiteral("Plenoria: couldn’t bring back the backup of ")
-                    + name + QStringLiteral(": ") + back.description();
-        // Fails, as it should, while other backups are set aside there.
-        (void)m_files.fileSystem().removeDirectory(QFile::encodeName(folderOf(*aside)));
-        return back.ok();
-    };
+    const auto bringBackAside = [&] { return !aside || bringBack(*aside, folder, name).isEmpty(); };
     // The name's record, whoever's it is, is parked out of the way before the copy comes: killed at any
     // step, no record sits beside a backup it was not written for.
     const BackupRecords::Parked parked = records.park(name);
