@@ -59,8 +59,9 @@ public:
         FileResult result = FileResult::success();
     };
     // Whatever is under the name but a folder is parked as it is (a link or a pipe too, never opened
-    // or followed), since it is no record of this file's. Killed while parked, a record is swept as any
-    // stale temporary file: the backup it spoke for is set aside by then, or there was none.
+    // or followed), since it is no record of this file's. Killed while parked, a record that is a file is
+    // swept as any stale temporary file (the backup it spoke for is set aside by then, or there was
+    // none); anything else stays under its temporary name, where it vouches for nothing.
     Parked park(const QString& name);
     // Puts a parked record back under its name, which must be free.
     FileResult unpark(const Parked& parked, const QString& name);

@@ -58,6 +58,12 @@ bool FileOperations::isLink(const QString& path) const
     return status.ok() && S_ISLNK(status.info.st_mode);
 }
 
+bool FileOperations::isFolder(const QString& path) const
+{
+    const StatResult status = m_fileSystem->lstat(encoded(path));
+    return status.ok() && S_ISDIR(status.info.st_mode);
+}
+
 bool FileOperations::isGone(const QString& path) const
 {
     const int error = m_fileSystem->lstat(encoded(path)).error;

@@ -27,6 +27,8 @@ public:
     bool isRegularFile(const QString& path) const;
     // Whether a symbolic link (of any target, or none) is at the path.
     bool isLink(const QString& path) const;
+    // Whether a folder (not a link to one) is at the path.
+    bool isFolder(const QString& path) const;
     // Whether nothing is at the path for certain (ENOENT or ENOTDIR), not merely unreadable.
     bool isGone(const QString& path) const;
     // Whether both paths name one file (same device and inode): not when either is missing for certain
@@ -114,7 +116,8 @@ public:
     // `from` stays as it was; its content is never read unless it is a regular file.
     NewFile duplicateUnderFreeName(const QString& from, const QString& folder, const QString& filename);
     // Replaces the file's content: it holds either the old or the new bytes whatever happens, and
-    // keeps its permissions. Anything else at the path (a link, a pipe) is replaced, never followed.
+    // keeps its permissions. Anything else at the path (a link, a pipe) is replaced, never followed,
+    // but a folder: the write then fails and the folder stays.
     FileResult writeAtomically(const QString& path, const QByteArray& bytes);
     // Puts `with` in place of `target` (which it replaces) in one step and consumes `with`; both
     // folders are synced. On failure `target` is as it was.

@@ -107,7 +107,7 @@ void FolderStore::reload()
     restoreInterruptedRenames(*folder,
         TemporaryFiles(m_files.fileSystem()).removeStale(*folder, QDateTime::currentSecsSinceEpoch()));
     if (const QString backups = backupsFolderPath(*folder);
-        ownFolderInTheWay(*folder, QStringLiteral("originals")).isEmpty())
+        ownFolder(*folder, QStringLiteral("originals")).inPlace())
         restoreInterruptedRenames(backups, TemporaryFiles::interruptedRenamesIn(backups));
 
     // Hidden entries are left out by not asking for them, and names that are not UTF-8 by Qt, as text
@@ -187,7 +187,7 @@ void FolderStore::refreshEditedFilenames()
         setEditedFilenames({});
         return;
     }
-    if (!ownFolderInTheWay(*folder, QStringLiteral("originals")).isEmpty()) {
+    if (!ownFolder(*folder, QStringLiteral("originals")).inPlace()) {
         setEditedFilenames({});
         return;
     }
@@ -284,7 +284,7 @@ QString FolderStore::reachedName(QStringList subfolders, const QString& name)
 bool FolderStore::hasOriginalsFolder() const
 {
     const std::optional<QString> folder = workingFolderPath();
-    return folder && ownFolderInTheWay(*folder, QStringLiteral("originals")).isEmpty()
+    return folder && ownFolder(*folder, QStringLiteral("originals")).inPlace()
         && m_files.exists(backupsFolderPath(*folder));
 }
 
@@ -322,11 +322,24 @@ std::optional<QString> FolderStore::workingFolderPath() const
     return m_workingFolder->toLocalFile();
 }
 
-QString FolderStore::ownFolderInTheWay(const QString& folder, const QString& inner) const
+FolderStore::OwnFolder FolderStore::ownFolder(const QString& folder, const QString& inner) const
 {
-    // An error while looking is met by the step that would have used the folder.
     const QString own = QStringLiteral(".plenoria");
-    return m_files.firstNotAFolder(folder, {own, own + QLatin1Char('/') + inner}).path;
+    const FileOperations::NotAFolder found
+        = m_files.firstNotAFolder(folder, {own, own + QLatin1Char('/') + inner});
+    return {found.path, found.error};
+}
+
+QString FolderStore::OwnFolder::reason() const
+{
+    if (error != 0)
+        return FileResult::failure(error).description();
+    return notAFolder + QStringLiteral(" isn’t a folder");
+}
+
+QString FolderStore::OwnFolder::refusal() const
+{
+    return error != 0 ? reason() : reason() + QLatin1Char('.');
 }
 
 bool FolderStore::liesInWorkingFolder(const QUrl& url) const

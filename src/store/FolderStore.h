@@ -111,7 +111,8 @@ public:
 
     // F/.plenoria/originals of a folder F.
     static QString backupsFolderPath(const QString& folder);
-    // F/.plenoria/displaced: backups that would otherwise have been replaced or orphaned.
+    // F/.plenoria/displaced: what the store sets aside and never deletes: the content a put back
+    // replaces, the backup of a filed image, and a backup found not to be its file's.
     static QString displacedFolderPath(const QString& folder);
 
 signals:
@@ -137,11 +138,21 @@ private:
     void giveBackHeld(const QString& folder, const QString& held, const QString& name);
     std::optional<QString> workingFolderPath() const;
     bool liesInWorkingFolder(const QUrl& url) const;
-    // The store's own folders are used only where they are folders: never followed through a link, nor
-    // reported missing where a file has the name. Of F/.plenoria and F/.plenoria/`inner` ("originals",
-    // "displaced" or "records"), the first that is something else, named from F (".plenoria/originals"),
-    // for the words "… isn’t a folder"; empty when neither is.
-    QString ownFolderInTheWay(const QString& folder, const QString& inner) const;
+    // How a look found the store's own folder F/.plenoria/`inner` ("originals", "displaced" or
+    // "records"). It is used only where it is in place (a folder, or missing): never followed through a
+    // link, nor reported missing where a file has the name, nor taken for either where the look failed.
+    struct OwnFolder {
+        // Of .plenoria and the folder itself, the first that is something else, named from F
+        // (".plenoria/originals").
+        QString notAFolder;
+        int error = 0; // the errno of a look that failed, which answers neither way
+        bool inPlace() const { return notAFolder.isEmpty() && error == 0; }
+        // Why it may not be used, as the words after "Couldn’t put back a.png: ": ".plenoria isn’t a
+        // folder." or the system's reason, which takes no full stop; `reason` leaves out the full stop.
+        QString refusal() const;
+        QString reason() const;
+    };
+    OwnFolder ownFolder(const QString& folder, const QString& inner) const;
 
     void setItems(QList<ImageItem> items);
     void setEditedFilenames(QSet<QString> names);
@@ -182,8 +193,9 @@ private:
         QString failure;
     };
     SetAside setAside(const QString& folder, const QString& backupPath);
-    // Brings a backup set aside back under the image's name, when that name is free; empty when it
-    // came back, else why it stays set aside (as SetAside's `failure`).
+    // Brings a backup set aside back under the image's name, when that name is free and both the
+    // displaced and the originals folder are in place; empty when it came back, else why not (as
+    // SetAside's `failure`).
     QString bringBack(const QString& displacedPath, const QString& folder, const QString& filename);
     // Renames `from` to `to` in one folder; where both names reach `oneFile` (a change of letter case
     // only, on a case-insensitive volume), through the file's holding folder.
@@ -244,7 +256,9 @@ private:
     // Makes sure the backup under `name` is that of the file at `path`, which holds `current`, and
     // records that the file will next hold `written`: a backup that is not this file's (`owner`) is
     // set aside and a new one copied. A failure leaves the earlier backup where it was with its record,
-    // or, where the two could not both come back, set aside as `displacedAs` says.
+    // but for two cases, where it stays set aside as `displacedAs` says: the record can't return (it
+    // can't be moved back, or the copy can't be removed from beside it), and is dropped; or the backup
+    // itself can't come back.
     BackupTaken backUp(const QString& folder, const QString& name, const QString& path,
         const QByteArray& current, const QByteArray& written, BackupOwner::Kind owner);
     // After a save without backup, a backup that is this file's own follows its new content.

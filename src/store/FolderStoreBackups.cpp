@@ -95,8 +95,8 @@ FolderStore::BackupTaken FolderStore::backUp(const QString& folder, const QStrin
     const FileOperations::Temporary staged = m_files.copyToTemporary(path, backups);
     if (staged.error != 0)
         return {FileResult::failure(staged.error).description(), std::nullopt};
-    // Another file's backup stays that file's, set aside and never deleted, and comes back should
-    // this one not be made.
+    // Another file's backup stays that file's, set aside and never deleted. Should this one not be
+    // made, it comes back where its record can come back too (see `undone`), else it stays set aside.
     std::optional<QString> aside;
     if (owner == BackupOwner::Kind::another) {
         const SetAside moved = setAside(folder, copy);
@@ -151,9 +151,13 @@ FileResult FolderStore::noteRewrite(
     const QString& folder, const QString& name, const QByteArray& current, const QByteArray& written)
 {
     // Nothing is read or written where the store's own folders are not folders, so never through a link.
-    if (!ownFolderInTheWay(folder, QStringLiteral("originals")).isEmpty()
-        || !ownFolderInTheWay(folder, QStringLiteral("records")).isEmpty())
-        return FileResult::success();
+    for (const QString& inner : {QStringLiteral("originals"), QStringLiteral("records")}) {
+        const OwnFolder own = ownFolder(folder, inner);
+        if (own.error != 0)
+            return FileResult::failure(own.error);
+        if (!own.inPlace())
+            return FileResult::success();
+    }
     const BackupOwner owner = backupOwner(folder, name, BackupRecords::contentOf(current));
     if (owner.kind == BackupOwner::Kind::unknown)
         return FileResult::failure(owner.error);
@@ -181,6 +185,9 @@ QString FolderStore::putBackRefusal(const QString& folder, const QString& path, 
         if (owner.kind == BackupOwner::Kind::thisFile)
             return {};
     }
+    // Without a records folder of ours nothing vouches for the backup: that is the reason, not the file.
+    if (const OwnFolder records = ownFolder(folder, QStringLiteral("records")); !records.inPlace())
+        return records.refusal();
     // True whether the backup is another file's, the record is gone or unreadable, the file was changed
     // by another program, or something other than a file is at the name.
     return QStringLiteral(
@@ -198,7 +205,12 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
     };
     // A change of letter case carries the backup too: on a case-sensitive volume the old spelling
     // would no longer be this image's name.
-    if (oldName == newName || !ownFolderInTheWay(folder, QStringLiteral("originals")).isEmpty())
+    if (oldName == newName)
+        return plan;
+    const OwnFolder originals = ownFolder(folder, QStringLiteral("originals"));
+    if (originals.error != 0)
+        return failed(originals.error);
+    if (!originals.inPlace())
         return plan;
     const QString backups = backupsFolderPath(folder);
     const QString from = FileOperations::childPath(backups, oldName);
@@ -234,6 +246,12 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
                 return plan;
         }
         plan.staleInTheWay = taken.kind != Kind::none;
+        // The stale one is to be set aside: where it would go is looked at before the image moves.
+        if (plan.staleInTheWay) {
+            if (const OwnFolder displaced = ownFolder(folder, QStringLiteral("displaced"));
+                displaced.error != 0)
+                return failed(displaced.error);
+        }
     }
     plan.needed = true;
     const BackupRecords records(m_files, folder);
@@ -242,12 +260,17 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
         return failed(plan.record.error);
     // Nothing is looked at where the records folder is no folder (a link, say): a record there reads as
     // none, and none is carried.
-    if (caseOnly && ownFolderInTheWay(folder, QStringLiteral("records")).isEmpty()) {
-        const FileOperations::Sameness same
-            = m_files.sameFile(records.pathOf(oldName), records.pathOf(newName));
-        if (same.error != 0)
-            return failed(same.error);
-        plan.oneRecord = same.same;
+    if (caseOnly) {
+        const OwnFolder recordsFolder = ownFolder(folder, QStringLiteral("records"));
+        if (recordsFolder.error != 0)
+            return failed(recordsFolder.error);
+        if (recordsFolder.inPlace()) {
+            const FileOperations::Sameness same
+                = m_files.sameFile(records.pathOf(oldName), records.pathOf(newName));
+            if (same.error != 0)
+                return failed(same.error);
+            plan.oneRecord = same.same;
+        }
     }
     return plan;
 }
@@ -293,8 +316,8 @@ QString FolderStore::carryBackup(
 
 FolderStore::SetAside FolderStore::setAside(const QString& folder, const QString& backupPath)
 {
-    if (const QString own = ownFolderInTheWay(folder, QStringLiteral("displaced")); !own.isEmpty())
-        return {std::nullopt, own + QStringLiteral(" isn’t a folder")};
+    if (const OwnFolder own = ownFolder(folder, QStringLiteral("displaced")); !own.inPlace())
+        return {std::nullopt, own.reason()};
     const QString displaced = displacedFolderPath(folder);
     if (const FileResult made = m_files.makeDirectories(displaced); !made.ok())
         return {std::nullopt, made.description()};
@@ -310,8 +333,11 @@ FolderStore::SetAside FolderStore::setAside(const QString& folder, const QString
 
 QString FolderStore::bringBack(const QString& displacedPath, const QString& folder, const QString& filename)
 {
-    if (const QString own = ownFolderInTheWay(folder, QStringLiteral("originals")); !own.isEmpty())
-        return stayingSetAside(filename, own + QStringLiteral(" isn’t a folder"));
+    // Nothing moves through a link, in either folder.
+    for (const QString& inner : {QStringLiteral("displaced"), QStringLiteral("originals")}) {
+        if (const OwnFolder own = ownFolder(folder, inner); !own.inPlace())
+            return stayingSetAside(filename, own.reason());
+    }
     const QString backups = backupsFolderPath(folder);
     const QString target = FileOperations::childPath(backups, filename);
     const FileOperations::Lookup taken = m_files.lookUp(target);

@@ -57,15 +57,14 @@ FilingOutcome FolderStore::fileItem(const ImageItem& item, const QString& destin
     if (!destination.startsWith(FileOperations::childPath(*folder, {})))
         return FilingOutcome::failed(QStringLiteral("Destination escapes the working folder."));
 
+    const QString couldNot = QStringLiteral("Couldn’t move ") + item.filename + QStringLiteral(": ");
     const Subfolder subfolder = reachSubfolder(*folder, name);
     if (!subfolder.refusal.isEmpty())
-        return FilingOutcome::failed(
-            QStringLiteral("Couldn’t move ") + item.filename + QStringLiteral(": ") + subfolder.refusal);
+        return FilingOutcome::failed(couldNot + subfolder.refusal);
     if (!subfolder.result.ok()) {
         // With the working folder itself gone, the image went with it: that is the failure to report.
         if (subfolder.result.error() == ENOENT)
-            return FilingOutcome::failed(QStringLiteral("Couldn’t move ") + item.filename
-                + QStringLiteral(": ") + subfolder.result.description());
+            return FilingOutcome::failed(couldNot + subfolder.result.description());
         return FilingOutcome::failed(QStringLiteral("Couldn’t create “") + name + QStringLiteral("”: ")
             + subfolder.result.description());
     }
@@ -73,36 +72,47 @@ FilingOutcome FolderStore::fileItem(const ImageItem& item, const QString& destin
     const QString source = localPath(item.url);
     const QString sourceFolder = folderOf(source);
     const QString backup = FileOperations::childPath(backupsFolderPath(sourceFolder), item.filename);
-    const bool noBackups = !ownFolderInTheWay(sourceFolder, QStringLiteral("originals")).isEmpty();
-    // Whether the image leaves a backup behind is known before it moves, or the filing does not happen.
-    const FileOperations::Lookup backupFound = noBackups ? FileOperations::Lookup() : m_files.lookUp(backup);
+    // Whether the image leaves a backup behind, and whether the displaced folder can be looked at, is
+    // known before the image moves, or the filing does not happen.
+    const OwnFolder originals = ownFolder(sourceFolder, QStringLiteral("originals"));
+    if (originals.error != 0)
+        return FilingOutcome::failed(couldNot + originals.reason());
+    const FileOperations::Lookup backupFound
+        = originals.inPlace() ? m_files.lookUp(backup) : FileOperations::Lookup();
     if (backupFound.kind == FileOperations::Lookup::Kind::unknown)
-        return FilingOutcome::failed(QStringLiteral("Couldn’t move ") + item.filename + QStringLiteral(": ")
-            + FileResult::failure(backupFound.error).description());
+        return FilingOutcome::failed(couldNot + FileResult::failure(backupFound.error).description());
+    if (backupFound.kind != FileOperations::Lookup::Kind::none) {
+        if (const OwnFolder aside = ownFolder(sourceFolder, QStringLiteral("displaced")); aside.error != 0)
+            return FilingOutcome::failed(couldNot + aside.reason());
+    }
     const QString subfolderPath = FileOperations::childPath(*folder, subfolder.name);
     const FileOperations::NewFile placed = m_files.moveUnderFreeName(source, subfolderPath, nameOf(source));
     if (!placed.result.ok()) {
         // Across volumes only a file is copied: one that became a pipe or a link since the scan stays.
         const bool notAFile = placed.result.error() == EXDEV
             && m_files.lookUp(source).kind == FileOperations::Lookup::Kind::other;
-        return FilingOutcome::failed(QStringLiteral("Couldn’t move ") + item.filename + QStringLiteral(": ")
-            + (notAFile ? QStringLiteral("it isn’t an image file.") : placed.result.description()));
+        return FilingOutcome::failed(
+            couldNot + (notAFile ? QStringLiteral("it isn’t an image file.") : placed.result.description()));
     }
     const QUrl target = QUrl::fromLocalFile(FileOperations::childPath(subfolderPath, placed.name));
 
-    // A backup left under this name would pass for the original of any later image of that name.
+    // A backup left under this name would pass for the original of any later image of that name. Set
+    // aside, it is said where, lest it be cleared away as an old edit.
     std::optional<QUrl> displaced;
     QString note;
     if (backupFound.kind != FileOperations::Lookup::Kind::none) {
+        const QString filedIn = QStringLiteral("Filed ") + item.filename + QStringLiteral(" in ")
+            + subfolder.name
+            + (placed.name != nameOf(source) ? QStringLiteral(" as ") + placed.name : QString());
         const SetAside aside = setAside(sourceFolder, backup);
         if (aside.path) {
             displaced = QUrl::fromLocalFile(*aside.path);
+            note = filedIn + QStringLiteral(". Its backup is kept in .plenoria/displaced as ")
+                + nameOf(*aside.path) + QLatin1Char('.');
         } else {
             qCWarning(storeLog).noquote() << QStringLiteral("Plenoria: couldn’t set aside the backup of ")
                     + item.filename + QStringLiteral(": ") + aside.failure;
-            note = QStringLiteral("Filed ") + item.filename + QStringLiteral(" in ") + subfolder.name
-                + (placed.name != nameOf(source) ? QStringLiteral(" as ") + placed.name : QString())
-                + backupStays(QStringLiteral("originals"), item.filename, aside.failure);
+            note = filedIn + backupStays(QStringLiteral("originals"), item.filename, aside.failure);
         }
     }
 
@@ -243,15 +253,31 @@ FilingOutcome FolderStore::undoMove(const Move& move)
     if (m_files.exists(origin))
         return FilingOutcome::failed(
             QStringLiteral("Can’t undo: something now occupies ") + move.item.filename + QLatin1Char('.'));
+    const QString originFolder = folderOf(origin);
+    // The folders the backup set aside comes back from and goes to are looked at before the image
+    // moves: an error while looking stops the undo.
+    OwnFolder displacedFolder;
+    if (move.displacedBackup) {
+        displacedFolder = ownFolder(originFolder, QStringLiteral("displaced"));
+        const OwnFolder originals = ownFolder(originFolder, QStringLiteral("originals"));
+        for (const OwnFolder& own : {displacedFolder, originals}) {
+            if (own.error != 0)
+                return FilingOutcome::failed(QStringLiteral("Undo failed: ") + own.reason());
+        }
+    }
     if (const FileResult back = m_files.moveNoReplace(moved, origin); !back.ok())
         return undoFailure(moved, back);
     popAction();
 
-    const QString originFolder = folderOf(origin);
     QString note;
     if (move.displacedBackup) {
         const QString displaced = localPath(*move.displacedBackup);
-        if (const QString stays = bringBack(displaced, originFolder, move.item.filename); !stays.isEmpty())
+        // With the displaced folder no folder, nothing there is the backup set aside, wherever that went.
+        if (!displacedFolder.inPlace())
+            note = QStringLiteral("Moved ") + move.item.filename
+                + QStringLiteral(" back, but its backup couldn’t come with it: ") + displacedFolder.refusal();
+        else if (const QString stays = bringBack(displaced, originFolder, move.item.filename);
+                 !stays.isEmpty())
             note = QStringLiteral("Moved ") + move.item.filename + QStringLiteral(" back")
                 + backupStays(QStringLiteral("displaced"), nameOf(displaced), stays);
     }

@@ -74,11 +74,14 @@ RestorationOutcome FolderStore::save(const RestorationSession& session, bool bac
     std::optional<QString> displacedAs;
     if (backup) {
         const QString couldNot = QStringLiteral("Couldn’t back up ") + name + QStringLiteral(": ");
-        const auto inTheWay = [&](const QString& inner) { return ownFolderInTheWay(fileFolder, inner); };
         for (const QString& inner : {QStringLiteral("originals"), QStringLiteral("records")}) {
-            if (const QString own = inTheWay(inner); !own.isEmpty())
-                return RestorationOutcome::failed(couldNot + own + QStringLiteral(" isn’t a folder."));
+            if (const OwnFolder own = ownFolder(fileFolder, inner); !own.inPlace())
+                return RestorationOutcome::failed(couldNot + own.refusal());
         }
+        // A folder under the record's name is the user's, never removed, and no record can take its place.
+        if (m_files.isFolder(BackupRecords(m_files, fileFolder).pathOf(name)))
+            return RestorationOutcome::failed(
+                couldNot + QStringLiteral(".plenoria/records/") + name + QStringLiteral(" is a folder."));
         // Decided before anything changes: an error while looking is no answer either way.
         const BackupOwner owner
             = backupOwner(fileFolder, name, BackupRecords::contentOf(session.originalData));
@@ -89,8 +92,8 @@ RestorationOutcome FolderStore::save(const RestorationSession& session, bool bac
                 couldNot + QStringLiteral("something that isn’t a file is in the way."));
         // Another file's backup is set aside before the copy comes.
         if (owner.kind == BackupOwner::Kind::another) {
-            if (const QString own = inTheWay(QStringLiteral("displaced")); !own.isEmpty())
-                return RestorationOutcome::failed(couldNot + own + QStringLiteral(" isn’t a folder."));
+            if (const OwnFolder own = ownFolder(fileFolder, QStringLiteral("displaced")); !own.inPlace())
+                return RestorationOutcome::failed(couldNot + own.refusal());
         }
         if (const FileResult made = m_files.makeDirectories(backupsFolderPath(fileFolder)); !made.ok())
             return RestorationOutcome::failed(
@@ -151,8 +154,8 @@ RestorationOutcome FolderStore::putBackOriginal(const ImageItem& item)
     if (!folder)
         return RestorationOutcome::failed(QStringLiteral("No working folder."));
     const QString couldNot = QStringLiteral("Couldn’t put back ") + item.filename + QStringLiteral(": ");
-    if (const QString own = ownFolderInTheWay(*folder, QStringLiteral("originals")); !own.isEmpty())
-        return RestorationOutcome::failed(couldNot + own + QStringLiteral(" isn’t a folder."));
+    if (const OwnFolder own = ownFolder(*folder, QStringLiteral("originals")); !own.inPlace())
+        return RestorationOutcome::failed(couldNot + own.refusal());
     const QString backup = FileOperations::childPath(backupsFolderPath(*folder), item.filename);
     // A backup that could not be looked at is not reported as missing, nor as something else.
     const FileOperations::Lookup found = m_files.lookUp(backup);
@@ -164,8 +167,8 @@ RestorationOutcome FolderStore::putBackOriginal(const ImageItem& item)
     // Only a file can take the image's place; a folder of that name would be moved in whole.
     if (found.kind == FileOperations::Lookup::Kind::other)
         return RestorationOutcome::failed(couldNot + QStringLiteral("its backup isn’t a file."));
-    if (const QString own = ownFolderInTheWay(*folder, QStringLiteral("displaced")); !own.isEmpty())
-        return RestorationOutcome::failed(couldNot + own + QStringLiteral(" isn’t a folder."));
+    if (const OwnFolder own = ownFolder(*folder, QStringLiteral("displaced")); !own.inPlace())
+        return RestorationOutcome::failed(couldNot + own.refusal());
     const QString path = localPath(item.url);
     if (const QString refusal = putBackRefusal(*folder, path, item.filename); !refusal.isEmpty())
         return RestorationOutcome::failed(couldNot + refusal);

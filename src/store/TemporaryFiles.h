@@ -11,7 +11,9 @@ namespace plenoria {
 // The names the store gives its own entries for a while, and the sweep that clears what a killed
 // process left of them. Two kinds, both hidden so that a scan never lists them:
 // - temporary files (.plenoria-<hex>.tmp), written whole before their content is put in place, anywhere
-//   the store writes; a stale one is swept;
+//   the store writes; a stale one is swept. Records parked out of a save's way (BackupRecords::park)
+//   take the same names in .plenoria/records: a stale one that is a file is swept, anything else
+//   parked (a link, a pipe) stays;
 // - the holding folder of a case-only rename (.plenoria-case-<8 hex>, beside the file): on a volume
 //   that folds letter case a.png cannot go straight to A.png, so FileOperations::renameThroughHoldingFolder
 //   moves the file in under its own name, then out under the new one. Its digits are derived from the

@@ -123,6 +123,8 @@ TEST_F(Ownership, AfterOneSaveAFileOfAnotherSizeUnderTheNameIsNotEdited)
 TEST_F(Ownership, AnErrorWhileTellingWhoseBackupItIsChangesNothingAndSaysWhy)
 {
     folder.writeBackup("a.png", earlier, image);
+    // Another image's, which a rename to b.png sets aside.
+    folder.write(".plenoria/originals/b.png", "stale");
     folder.makeFolder("Cats");
     rig->store->reload();
     const QString eio = ": Input/output error";
@@ -131,8 +133,15 @@ TEST_F(Ownership, AnErrorWhileTellingWhoseBackupItIsChangesNothingAndSaysWhy)
         const char* pathPart;
         std::function<QString()> request;
         QString message;
+        bool once = false; // only the first such call fails
     };
     const ImageItem item = rig->item("a.png");
+    const auto putBack = [&] { return rig->store->putBackOriginal(item).message; };
+    const auto renamed = [&] { return rig->store->rename(item, "b.png").message; };
+    const auto filed = [&] { return rig->store->fileItem(item, "Cats").message; };
+    const auto saved = [&](bool backup) {
+        return [this, backup] { return rig->store->save(toned(folder, "a.png"), backup).message; };
+    };
     const std::vector<Case> cases{
         {Call::read, "records/a.png", [&] { return rig->store->save(toned(folder, "a.png"), true).message; },
             "Couldn’t save a.png" + eio},
@@ -148,11 +157,23 @@ TEST_F(Ownership, AnErrorWhileTellingWhoseBackupItIsChangesNothingAndSaysWhy)
             "Couldn’t rename a.png" + eio},
         {Call::lstat, "originals/a.png", [&] { return rig->store->fileItem(item, "Cats").message; },
             "Couldn’t move a.png" + eio},
+        // The one look that tells whether a folder of the store is a folder, failing, answers neither
+        // way: what comes after it would follow a link.
+        {Call::lstat, "/.plenoria", putBack, "Couldn’t put back a.png" + eio, true},
+        {Call::lstat, "plenoria/originals", putBack, "Couldn’t put back a.png" + eio, true},
+        {Call::lstat, "plenoria/displaced", putBack, "Couldn’t put back a.png" + eio, true},
+        {Call::lstat, "plenoria/originals", renamed, "Couldn’t rename a.png" + eio, true},
+        {Call::lstat, "plenoria/displaced", renamed, "Couldn’t rename a.png" + eio, true},
+        {Call::lstat, "plenoria/originals", filed, "Couldn’t move a.png" + eio, true},
+        {Call::lstat, "plenoria/displaced", filed, "Couldn’t move a.png" + eio, true},
+        {Call::lstat, "plenoria/records", saved(true), "Couldn’t back up a.png" + eio, true},
+        {Call::lstat, "plenoria/originals", saved(false), "Couldn’t save a.png" + eio, true},
+        {Call::lstat, "plenoria/records", saved(false), "Couldn’t save a.png" + eio, true},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         const QStringList before = folder.snapshot();
-        fileSystem->fail(cases[i].call, EIO, 0, true, cases[i].pathPart);
+        fileSystem->fail(cases[i].call, EIO, 0, !cases[i].once, cases[i].pathPart);
         EXPECT_EQ(cases[i].request(), cases[i].message);
         *fileSystem = FaultyFileSystem();
         EXPECT_EQ(folder.snapshot(), before);
@@ -165,6 +186,19 @@ TEST_F(Ownership, AnErrorWhileTellingWhoseBackupItIsChangesNothingAndSaysWhy)
     EXPECT_EQ(rig->store->undo(), FilingOutcome::failed("Undo failed" + eio));
     EXPECT_EQ(folder.read("b.png"), image);
     EXPECT_EQ(rig->store->undoStack().size(), 1);
+
+    // So does a filing whose backup was set aside, while either folder it comes back through can't be
+    // looked at.
+    *fileSystem = FaultyFileSystem();
+    ASSERT_EQ(rig->store->undo().kind, FilingOutcome::Kind::renameUndone);
+    ASSERT_EQ(filed(), "Filed a.png in Cats. Its backup is kept in .plenoria/displaced as a.png.");
+    for (const QString inner : {"plenoria/displaced", "plenoria/originals"}) {
+        fileSystem->fail(Call::lstat, EIO, 0, false, inner);
+        EXPECT_EQ(rig->store->undo(), FilingOutcome::failed("Undo failed" + eio));
+        EXPECT_EQ(folder.read("Cats/a.png"), image);
+    }
+    EXPECT_EQ(rig->store->undo(), FilingOutcome::undone(item));
+    EXPECT_EQ(folder.read(".plenoria/originals/a.png"), earlier);
 }
 
 TEST_F(Ownership, ASaveThatFailsLeavesTheEarlierBackupWhereItWasWithItsRecord)
@@ -173,9 +207,16 @@ TEST_F(Ownership, ASaveThatFailsLeavesTheEarlierBackupWhereItWasWithItsRecord)
     elsewhere.makeFolder("records");
     // The record's place taken by a folder, then the records folder a link: neither can be written.
     const std::vector<std::pair<std::function<void()>, QString>> cases{
-        {[&] { folder.makeFolder(".plenoria/records/a.png"); }, "Couldn’t back up a.png: Is a directory"},
+        {[&] { folder.makeFolder(".plenoria/records/a.png"); },
+            "Couldn’t back up a.png: .plenoria/records/a.png is a folder."},
         {[&] { ASSERT_TRUE(QFile::link(elsewhere.path("records"), folder.path(".plenoria/records"))); },
-            "Couldn’t back up a.png: .plenoria/records isn’t a folder."}};
+            "Couldn’t back up a.png: .plenoria/records isn’t a folder."},
+        // Refused before the backup folder is made.
+        {[&] {
+             QDir(folder.path(".plenoria/originals")).removeRecursively();
+             folder.makeFolder(".plenoria/records/a.png");
+         },
+            "Couldn’t back up a.png: .plenoria/records/a.png is a folder."}};
     for (const auto& [arrange, message] : cases) {
         SCOPED_TRACE(message.toStdString());
         QDir(folder.path(".plenoria/records")).removeRecursively();

@@ -70,7 +70,9 @@ TEST_F(Faults, AMoveAcrossDevicesCopiesSyncsAndOnlyThenRemovesTheSource)
     const timespec times[2]{{1'400'000'000, 0}, {1'500'000'000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder.path(QStringLiteral("a.png"))), times, 0), 0);
     fileSystem->fail(Call::renameNoReplace, EXDEV);
-    EXPECT_EQ(rig->store->fileItem(item, QStringLiteral("Cats")), FilingOutcome::filed(item, std::nullopt));
+    EXPECT_EQ(rig->store->fileItem(item, QStringLiteral("Cats")),
+        FilingOutcome::filed(
+            item, std::nullopt, "Filed a.png in Cats. Its backup is kept in .plenoria/displaced as a.png."));
     EXPECT_EQ(folder.read(QStringLiteral("Cats/a.png")), a);
     EXPECT_EQ(QFileInfo(folder.path(QStringLiteral("Cats/a.png"))).lastModified().toSecsSinceEpoch(),
         1'500'000'000);

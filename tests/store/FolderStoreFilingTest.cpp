@@ -196,11 +196,17 @@ TEST_F(Filing, AnUndoWhoseFileWasRemovedElsewhereIsDroppedAndOlderStepsStayReach
 TEST_F(Filing, AFiledImageTakesItsBackupAlongSoNoLaterImageInheritsIt)
 {
     folder.writeBackup(QStringLiteral("a.png"), "original of a", a);
+    // Both names taken, each by its own count: the toast says which name the image and its backup got.
+    folder.write(QStringLiteral("Cats/a.png"), "first");
+    folder.write(QStringLiteral("Cats/a-2.png"), "second");
+    folder.write(QStringLiteral(".plenoria/displaced/a.png"), "an older edit");
     rig->store->reload();
     const ImageItem item = rig->item(QStringLiteral("a.png"));
-    ASSERT_EQ(rig->store->fileItem(item, QStringLiteral("Cats")).kind, FilingOutcome::Kind::filed);
+    EXPECT_EQ(rig->store->fileItem(item, QStringLiteral("Cats")),
+        FilingOutcome::filed(item, QStringLiteral("a-3.png"),
+            "Filed a.png in Cats as a-3.png. Its backup is kept in .plenoria/displaced as a-2.png."));
     EXPECT_FALSE(folder.exists(QStringLiteral(".plenoria/originals/a.png")));
-    EXPECT_EQ(folder.read(QStringLiteral(".plenoria/displaced/a.png")), "original of a");
+    EXPECT_EQ(folder.read(QStringLiteral(".plenoria/displaced/a-2.png")), "original of a");
     EXPECT_TRUE(rig->store->editedFilenames().isEmpty());
 
     // A newcomer of the same name is not edited; once it leaves, undo restores image and backup.
@@ -211,7 +217,8 @@ TEST_F(Filing, AFiledImageTakesItsBackupAlongSoNoLaterImageInheritsIt)
     rig->store->reload();
     EXPECT_EQ(rig->store->undo(), FilingOutcome::undone(item));
     EXPECT_EQ(folder.read(QStringLiteral(".plenoria/originals/a.png")), "original of a");
-    EXPECT_FALSE(folder.exists(QStringLiteral(".plenoria/displaced/a.png")));
+    EXPECT_FALSE(folder.exists(QStringLiteral(".plenoria/displaced/a-2.png")));
+    EXPECT_EQ(folder.read(QStringLiteral(".plenoria/displaced/a.png")), "an older edit");
     EXPECT_EQ(rig->store->editedFilenames(), QSet<QString>{QStringLiteral("a.png")});
 }
 

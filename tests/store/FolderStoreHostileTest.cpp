@@ -137,6 +137,12 @@ TEST(HostileFolder, TheStoresOwnFoldersAreNeverFollowedThroughALink)
     EXPECT_EQ(elsewhere.snapshot(), records);
     EXPECT_EQ(rig.store->undo().kind, FilingOutcome::Kind::renameUndone);
     EXPECT_EQ(folder.read(".plenoria/originals/d.png"), "ours");
+    folder.write(".plenoria/originals/a.png", "ours");
+    EXPECT_EQ(rig.store->putBackOriginal(rig.item("a.png")),
+        RestorationOutcome::failed("Couldn’t put back a.png: .plenoria/records isn’t a folder."));
+    // A backup holding what the file holds loses nothing when put back, record or none.
+    folder.write(".plenoria/originals/a.png", folder.read("a.png"));
+    EXPECT_EQ(rig.store->putBackOriginal(rig.item("a.png")).kind, RestorationOutcome::Kind::saved);
     EXPECT_EQ(elsewhere.snapshot(), records);
 }
 
@@ -146,8 +152,9 @@ TEST(HostileFolder, ARecordThatIsNoFileIsMovedAsideUnreadAndARealOneTakesItsName
     Folder elsewhere;
     elsewhere.write("theirs", "theirs");
     ASSERT_TRUE(QFile::setPermissions(elsewhere.path("theirs"), QFile::ReadOwner | QFile::ExeOwner));
+    elsewhere.makeFolder("folder");
     const QStringList theirs = elsewhere.snapshot();
-    const QStringList names{"a.png", "b.png", "c.png"};
+    const QStringList names{"a.png", "b.png", "c.png", "d.png"};
     folder.write("a.png", pngBytes(Qt::red));
     folder.write("b.png", pngBytes(Qt::green));
     folder.write("c.png", pngBytes(Qt::blue));
@@ -157,6 +164,8 @@ TEST(HostileFolder, ARecordThatIsNoFileIsMovedAsideUnreadAndARealOneTakesItsName
     // c.png's backup is already of its very content, so only its record is written.
     folder.write(".plenoria/originals/c.png", folder.read("c.png"));
     ASSERT_TRUE(QFile::link(elsewhere.path("theirs"), folder.path(".plenoria/records/c.png")));
+    folder.write("d.png", pngBytes(Qt::yellow));
+    ASSERT_TRUE(QFile::link(elsewhere.path("folder"), folder.path(".plenoria/records/d.png")));
 
     StoreRig rig(folder.url());
     for (const QString& name : names) {
@@ -197,7 +206,8 @@ TEST(HostileFolder, AFolderOfTheStoreThatIsAFileIsNamedInTheMessage)
         {".plenoria/records", saved, "Couldn’t back up a.png: .plenoria/records isn’t a folder."},
         {".plenoria/displaced", saved, "Couldn’t back up a.png: .plenoria/displaced isn’t a folder."},
         {".plenoria/originals", putBack, "Couldn’t put back a.png: .plenoria/originals isn’t a folder."},
-        {".plenoria/displaced", putBack, "Couldn’t put back a.png: .plenoria/displaced isn’t a folder."}};
+        {".plenoria/displaced", putBack, "Couldn’t put back a.png: .plenoria/displaced isn’t a folder."},
+        {".plenoria/records", putBack, "Couldn’t put back a.png: .plenoria/records isn’t a folder."}};
     for (const auto& [file, request, message] : cases) {
         SCOPED_TRACE(message.toStdString());
         const auto rig = arranged();
@@ -220,13 +230,23 @@ TEST(HostileFolder, AFolderOfTheStoreThatIsAFileIsNamedInTheMessage)
         EXPECT_EQ(folder.read(".plenoria/originals/b.png"), image);
     }
 
-    // Filed while all was well; by the undo, the originals folder is a file.
-    const auto rig = arranged();
-    ASSERT_EQ(rig->store->fileItem(rig->item("a.png"), "Cats").kind, FilingOutcome::Kind::filed);
-    inTheWay(".plenoria/originals");
-    EXPECT_EQ(rig->store->undo().message,
-        "Moved a.png back, but its backup stays in .plenoria/displaced as a.png: .plenoria/originals isn’t a "
-        "folder.");
+    // Filed while all was well; by the undo, a folder of the store is a file. The image comes back all
+    // the same, and the toast names no place the backup can't be.
+    const std::vector<std::pair<QString, QString>> undone{
+        {".plenoria/originals",
+            "Moved a.png back, but its backup stays in .plenoria/displaced as a.png: "
+            ".plenoria/originals isn’t a folder."},
+        {".plenoria/displaced",
+            "Moved a.png back, but its backup couldn’t come with it: .plenoria/displaced isn’t a folder."},
+        {".plenoria", "Moved a.png back, but its backup couldn’t come with it: .plenoria isn’t a folder."}};
+    for (const auto& [file, message] : undone) {
+        SCOPED_TRACE(message.toStdString());
+        const auto rig = arranged();
+        ASSERT_EQ(rig->store->fileItem(rig->item("a.png"), "Cats").kind, FilingOutcome::Kind::filed);
+        inTheWay(file);
+        EXPECT_EQ(rig->store->undo().message, message);
+        EXPECT_EQ(folder.read("a.png"), image);
+    }
 }
 
 TEST(HostileFolder, FilingAndUndoNeverMoveABackupThroughALinkedFolderOfTheStore)
@@ -254,6 +274,23 @@ TEST(HostileFolder, FilingAndUndoNeverMoveABackupThroughALinkedFolderOfTheStore)
     ASSERT_EQ(rig.store->undo().kind, FilingOutcome::Kind::undone);
     EXPECT_EQ(folder.read(".plenoria/displaced/a.png"), "original of a");
     EXPECT_EQ(elsewhere.snapshot(), theirs);
+
+    // Set aside, then the displaced folder becomes a link to one with an a.png of its own: the image
+    // comes back without it, and nothing there is taken for its backup.
+    ASSERT_TRUE(QFile::remove(folder.path(".plenoria/originals")));
+    ASSERT_TRUE(QDir(folder.path(".plenoria/displaced")).removeRecursively());
+    folder.write(".plenoria/originals/a.png", "original of a");
+    const ImageItem item = rig.item("a.png");
+    ASSERT_EQ(rig.store->fileItem(item, "Cats").kind, FilingOutcome::Kind::filed);
+    ASSERT_TRUE(QDir(folder.path(".plenoria/displaced")).removeRecursively());
+    elsewhere.write("displaced/a.png", "unrelated");
+    const QStringList unrelated = elsewhere.snapshot();
+    ASSERT_TRUE(QFile::link(elsewhere.path("displaced"), folder.path(".plenoria/displaced")));
+    EXPECT_EQ(rig.store->undo(),
+        FilingOutcome::undone(item,
+            "Moved a.png back, but its backup couldn’t come with it: .plenoria/displaced isn’t a folder."));
+    EXPECT_FALSE(folder.exists(".plenoria/originals/a.png"));
+    EXPECT_EQ(elsewhere.snapshot(), unrelated);
 }
 
 TEST(HostileFolder, ALinkToAnImageBesideItIsNeitherListedNorFollowedNorReplacedByAFile)
