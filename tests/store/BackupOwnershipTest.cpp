@@ -143,20 +143,13 @@ TEST_F(Ownership, AnErrorWhileTellingWhoseBackupItIsChangesNothingAndSaysWhy)
         return [this, backup] { return rig->store->save(toned(folder, "a.png"), backup).message; };
     };
     const std::vector<Case> cases{
-        {Call::read, "records/a.png", [&] { return rig->store->save(toned(folder, "a.png"), true).message; },
-            "Couldn’t save a.png" + eio},
-        {Call::read, "records/a.png", [&] { return rig->store->save(toned(folder, "a.png"), false).message; },
-            "Couldn’t save a.png" + eio},
-        {Call::read, "/a.png", [&] { return rig->store->save(toned(folder, "a.png"), false).message; },
-            "Couldn’t save a.png" + eio},
-        {Call::read, "records/a.png", [&] { return rig->store->putBackOriginal(item).message; },
-            "Couldn’t put back a.png" + eio},
-        {Call::read, "records/a.png", [&] { return rig->store->rename(item, "b.png").message; },
-            "Couldn’t rename a.png" + eio},
-        {Call::lstat, "originals/b.png", [&] { return rig->store->rename(item, "b.png").message; },
-            "Couldn’t rename a.png" + eio},
-        {Call::lstat, "originals/a.png", [&] { return rig->store->fileItem(item, "Cats").message; },
-            "Couldn’t move a.png" + eio},
+        {Call::read, "records/a.png", saved(true), "Couldn’t save a.png" + eio},
+        {Call::read, "records/a.png", saved(false), "Couldn’t save a.png" + eio},
+        {Call::read, "/a.png", saved(false), "Couldn’t save a.png" + eio},
+        {Call::read, "records/a.png", putBack, "Couldn’t put back a.png" + eio},
+        {Call::read, "records/a.png", renamed, "Couldn’t rename a.png" + eio},
+        {Call::lstat, "originals/b.png", renamed, "Couldn’t rename a.png" + eio},
+        {Call::lstat, "originals/a.png", filed, "Couldn’t move a.png" + eio},
         // The one look that tells whether a folder of the store is a folder, failing, answers neither
         // way: what comes after it would follow a link.
         {Call::lstat, "/.plenoria", putBack, "Couldn’t put back a.png" + eio, true},
