@@ -94,7 +94,7 @@ FileResult BackupRecords::remove(const QString& name)
     if (const FileResult inPlace = ownFoldersInPlace(); !inPlace.ok())
         return inPlace.error() == ENOTDIR ? FileResult::success() : inPlace;
     const SysResult removed = m_files.fileSystem().unlink(QFile::encodeName(pathOf(name)));
-    if (removed.ok() || removed.error == ENOENT || removed.error == ENOTDIR)
+    if (removed.ok() || removed.error == ENOENT || removed.error == ENOTDIR || removed.error == EISDIR)
         return FileResult::success();
     return FileResult::failure(removed.error);
 }

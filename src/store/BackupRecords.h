@@ -50,7 +50,7 @@ public:
     // folder, so never through a link.
     FileResult write(const QString& name, const QList<Content>& contents);
     // A record that is already gone, or where .plenoria or its records folder is no folder, counts as
-    // removed.
+    // removed; so does a folder under the name, which is no record and stays the user's.
     FileResult remove(const QString& name);
     // A record parked out of its name's way under a temporary name in the records folder (`path`, empty
     // when the name had none), so that it vouches for no backup placed meanwhile; or why it could not be.

@@ -41,6 +41,14 @@ struct [[nodiscard]] FilingOutcome {
     }
     static FilingOutcome nothingToUndo() { return {}; }
 
+    // The toast of a filing whose image had to take another name: `said` goes before the hint to undo.
+    static QString clashToast(const QString& filename, const QString& renamedTo, const QString& said = {})
+    {
+        return filename + QStringLiteral(" exists. ") + renamedTo + QStringLiteral(" created. ")
+            + (said.isEmpty() ? QString() : said + QLatin1Char(' '))
+            + QStringLiteral("Press Ctrl+Z to undo.");
+    }
+
     bool operator==(const FilingOutcome&) const = default;
 };
 

@@ -232,13 +232,18 @@ private:
         bool staleInTheWay = false; // another one is under the new name
         bool oneBackup = false; // both names reach one backup (a case-insensitive volume)
         bool oneRecord = false; // and one record
+        // An undo's: what the rename carried can't come back, as a backup of the image has the name.
+        bool blocked = false;
         BackupRecords::Record record; // of the old name
+        // What an undo will know the backup by, where it is a file small enough to read.
+        std::optional<CarriedBackup> carrying;
         FileResult result = FileResult::success();
     };
-    // With `imagePath` (an undo), only a backup of the image there is carried, and one of the image's
-    // already under the new name stays as it is.
-    BackupCarry planBackupCarry(
-        const QString& folder, const QString& oldName, const QString& newName, const QString& imagePath = {});
+    // With `imagePath` (an undo), what the rename `carried` comes back while it is still as it was
+    // carried; any other backup only where it is the image's, and one of the image's already under the
+    // new name stays as it is.
+    BackupCarry planBackupCarry(const QString& folder, const QString& oldName, const QString& newName,
+        const QString& imagePath = {}, const std::optional<CarriedBackup>& carried = {});
     // Carries the backup as planned, after the image was renamed; empty when it came along (or there
     // was none), else why it stays under the old name, which is also logged.
     QString carryBackup(
@@ -267,6 +272,9 @@ private:
     // Why the file at `path` may not be saved over by a session opened on `opened` (gone, changed, or
     // unreadable, as the words after "Couldn’t save a.png: "); empty when it still holds just that.
     QString unchangedSinceOpened(const QString& path, const QByteArray& opened) const;
+    // Why no record can be written under `name`: a folder of the user's has its place (the words after
+    // "Couldn’t back up a.png: "); empty when none has.
+    QString recordFolderRefusal(const QString& folder, const QString& name) const;
     // Why the backup under the item's name may not replace the file now there; empty when it may.
     QString putBackRefusal(const QString& folder, const QString& path, const QString& name);
     // Whether a backup can be told from its size alone to be another file's: a look, never a read.

@@ -31,6 +31,12 @@ QString stayingSetAside(const QString& filename, const QString& reason)
     return reason;
 }
 
+// Why a backup can't take a name in the backups folder that it would otherwise come back to.
+QString anotherBackupHasThatName()
+{
+    return QStringLiteral("another backup has that name");
+}
+
 } // namespace
 
 FolderStore::BackupOwner FolderStore::backupOwner(
@@ -185,17 +191,27 @@ QString FolderStore::putBackRefusal(const QString& folder, const QString& path, 
         if (owner.kind == BackupOwner::Kind::thisFile)
             return {};
     }
-    // Without a records folder of ours nothing vouches for the backup: that is the reason, not the file.
+    // Without a records folder of ours, or with a folder in the record's place, nothing vouches for the
+    // backup: that is the reason, not the file.
     if (const OwnFolder records = ownFolder(folder, QStringLiteral("records")); !records.inPlace())
         return records.refusal();
+    if (const QString inTheWay = recordFolderRefusal(folder, name); !inTheWay.isEmpty())
+        return inTheWay;
     // True whether the backup is another file's, the record is gone or unreadable, the file was changed
     // by another program, or something other than a file is at the name.
     return QStringLiteral(
         "its backup can’t be matched to the file now under that name; it is kept in .plenoria/originals.");
 }
 
-FolderStore::BackupCarry FolderStore::planBackupCarry(
-    const QString& folder, const QString& oldName, const QString& newName, const QString& imagePath)
+QString FolderStore::recordFolderRefusal(const QString& folder, const QString& name) const
+{
+    if (!m_files.isFolder(FileOperations::childPath(BackupRecords::folderPath(folder), name)))
+        return {};
+    return QStringLiteral(".plenoria/records/") + name + QStringLiteral(" is a folder.");
+}
+
+FolderStore::BackupCarry FolderStore::planBackupCarry(const QString& folder, const QString& oldName,
+    const QString& newName, const QString& imagePath, const std::optional<CarriedBackup>& carried)
 {
     BackupCarry plan;
     const auto failed = [&](int error) {
@@ -227,7 +243,25 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
             return failed(same.error);
         plan.oneBackup = same.same;
     }
-    if (!imagePath.isEmpty()) {
+    const BackupRecords records(m_files, folder);
+    plan.record = records.read(oldName);
+    if (plan.record.kind == BackupRecords::Record::Kind::unreadable)
+        return failed(plan.record.error);
+    const bool undoing = !imagePath.isEmpty();
+    // Known by its content, the backup is told from any that takes the new name after it.
+    if (found.kind == Kind::file && (!undoing || carried)) {
+        const FileOperations::Digest digest = m_files.digest(from, RegularFile::maxFileBytes);
+        if (digest.error == 0)
+            plan.carrying = CarriedBackup{BackupRecords::contentOf(digest),
+                plan.record.kind == BackupRecords::Record::Kind::listed ? std::optional(plan.record.contents)
+                                                                        : std::nullopt};
+        else if (digest.error != EINVAL && digest.error != EFBIG)
+            return failed(digest.error);
+    }
+    // What the rename carried goes back whoever's it is, so that rename and undo leave the backups as
+    // they found them; anything else under the new name goes only with its own image.
+    const bool returning = undoing && carried && plan.carrying == carried;
+    if (undoing && !returning) {
         const BackupOwner owner = backupOwnerFor(folder, oldName, imagePath);
         if (owner.kind == BackupOwner::Kind::unknown)
             return failed(owner.error);
@@ -238,12 +272,14 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
         const FileOperations::Lookup taken = m_files.lookUp(to);
         if (taken.kind == Kind::unknown)
             return failed(taken.error);
-        if (taken.kind != Kind::none && !imagePath.isEmpty()) {
+        if (taken.kind != Kind::none && undoing) {
             const BackupOwner there = backupOwnerFor(folder, newName, imagePath);
             if (there.kind == BackupOwner::Kind::unknown)
                 return failed(there.error);
-            if (there.kind == BackupOwner::Kind::thisFile)
+            if (there.kind == BackupOwner::Kind::thisFile) {
+                plan.blocked = returning;
                 return plan;
+            }
         }
         plan.staleInTheWay = taken.kind != Kind::none;
         // The stale one is to be set aside: where it would go is looked at before the image moves.
@@ -254,10 +290,6 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
         }
     }
     plan.needed = true;
-    const BackupRecords records(m_files, folder);
-    plan.record = records.read(oldName);
-    if (plan.record.kind == BackupRecords::Record::Kind::unreadable)
-        return failed(plan.record.error);
     // Nothing is looked at where the records folder is no folder (a link, say): a record there reads as
     // none, and none is carried.
     if (caseOnly) {
@@ -278,16 +310,18 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(
 QString FolderStore::carryBackup(
     const BackupCarry& plan, const QString& folder, const QString& oldName, const QString& newName)
 {
-    if (!plan.needed)
-        return {};
-    const QString backups = backupsFolderPath(folder);
-    const QString from = FileOperations::childPath(backups, oldName);
-    const QString to = FileOperations::childPath(backups, newName);
     const auto stays = [&](const QString& reason) {
         qCWarning(storeLog).noquote() << QStringLiteral("Plenoria: couldn’t carry backup ") + oldName
                 + QStringLiteral(" → ") + newName + QStringLiteral(": ") + reason;
         return reason;
     };
+    if (plan.blocked)
+        return stays(anotherBackupHasThatName());
+    if (!plan.needed)
+        return {};
+    const QString backups = backupsFolderPath(folder);
+    const QString from = FileOperations::childPath(backups, oldName);
+    const QString to = FileOperations::childPath(backups, newName);
 
     // A stale backup under the new name is another image's original: set it aside, never delete it.
     if (plan.staleInTheWay) {
@@ -305,10 +339,13 @@ QString FolderStore::carryBackup(
         return stays(moved.description());
     if (!plan.oneRecord)
         (void)records.remove(oldName);
+    // As the next scan will have it: a backup that can be told from its size to be another file's
+    // marks no image.
     if (workingFolderPath() == folder) {
         QSet<QString> names = m_editedFilenames;
         names.remove(oldName.toLower());
-        names.insert(newName.toLower());
+        if (mayBeEditedImage(folder, newName, records))
+            names.insert(newName.toLower());
         setEditedFilenames(std::move(names));
     }
     return {};
@@ -343,7 +380,7 @@ QString FolderStore::bringBack(const QString& displacedPath, const QString& fold
     const FileOperations::Lookup taken = m_files.lookUp(target);
     // Another image of this name has its own backup by now; this one stays set aside.
     if (taken.kind == Kind::file || taken.kind == Kind::other)
-        return QStringLiteral("another backup has that name");
+        return anotherBackupHasThatName();
     FileResult result = FileResult::failure(taken.error);
     if (taken.kind == Kind::none) {
         result = m_files.makeDirectories(backups);

@@ -58,22 +58,11 @@ FilingOutcome FolderStore::fileItem(const ImageItem& item, const QString& destin
         return FilingOutcome::failed(QStringLiteral("Destination escapes the working folder."));
 
     const QString couldNot = QStringLiteral("Couldn’t move ") + item.filename + QStringLiteral(": ");
-    const Subfolder subfolder = reachSubfolder(*folder, name);
-    if (!subfolder.refusal.isEmpty())
-        return FilingOutcome::failed(couldNot + subfolder.refusal);
-    if (!subfolder.result.ok()) {
-        // With the working folder itself gone, the image went with it: that is the failure to report.
-        if (subfolder.result.error() == ENOENT)
-            return FilingOutcome::failed(couldNot + subfolder.result.description());
-        return FilingOutcome::failed(QStringLiteral("Couldn’t create “") + name + QStringLiteral("”: ")
-            + subfolder.result.description());
-    }
-
     const QString source = localPath(item.url);
     const QString sourceFolder = folderOf(source);
     const QString backup = FileOperations::childPath(backupsFolderPath(sourceFolder), item.filename);
     // Whether the image leaves a backup behind, and whether the displaced folder can be looked at, is
-    // known before the image moves, or the filing does not happen.
+    // known before anything is made or moved, or the filing does not happen.
     const OwnFolder originals = ownFolder(sourceFolder, QStringLiteral("originals"));
     if (originals.error != 0)
         return FilingOutcome::failed(couldNot + originals.reason());
@@ -84,6 +73,17 @@ FilingOutcome FolderStore::fileItem(const ImageItem& item, const QString& destin
     if (backupFound.kind != FileOperations::Lookup::Kind::none) {
         if (const OwnFolder aside = ownFolder(sourceFolder, QStringLiteral("displaced")); aside.error != 0)
             return FilingOutcome::failed(couldNot + aside.reason());
+    }
+
+    const Subfolder subfolder = reachSubfolder(*folder, name);
+    if (!subfolder.refusal.isEmpty())
+        return FilingOutcome::failed(couldNot + subfolder.refusal);
+    if (!subfolder.result.ok()) {
+        // With the working folder itself gone, the image went with it: that is the failure to report.
+        if (subfolder.result.error() == ENOENT)
+            return FilingOutcome::failed(couldNot + subfolder.result.description());
+        return FilingOutcome::failed(QStringLiteral("Couldn’t create “") + name + QStringLiteral("”: ")
+            + subfolder.result.description());
     }
     const QString subfolderPath = FileOperations::childPath(*folder, subfolder.name);
     const FileOperations::NewFile placed = m_files.moveUnderFreeName(source, subfolderPath, nameOf(source));
@@ -101,14 +101,16 @@ FilingOutcome FolderStore::fileItem(const ImageItem& item, const QString& destin
     std::optional<QUrl> displaced;
     QString note;
     if (backupFound.kind != FileOperations::Lookup::Kind::none) {
+        const bool clash = placed.name != nameOf(source);
         const QString filedIn = QStringLiteral("Filed ") + item.filename + QStringLiteral(" in ")
-            + subfolder.name
-            + (placed.name != nameOf(source) ? QStringLiteral(" as ") + placed.name : QString());
+            + subfolder.name + (clash ? QStringLiteral(" as ") + placed.name : QString());
         const SetAside aside = setAside(sourceFolder, backup);
         if (aside.path) {
             displaced = QUrl::fromLocalFile(*aside.path);
-            note = filedIn + QStringLiteral(". Its backup is kept in .plenoria/displaced as ")
+            const QString kept = QStringLiteral("Its backup is kept in .plenoria/displaced as ")
                 + nameOf(*aside.path) + QLatin1Char('.');
+            note = clash ? FilingOutcome::clashToast(item.filename, placed.name, kept)
+                         : filedIn + QStringLiteral(". ") + kept;
         } else {
             qCWarning(storeLog).noquote() << QStringLiteral("Plenoria: couldn’t set aside the backup of ")
                     + item.filename + QStringLiteral(": ") + aside.failure;
@@ -215,8 +217,8 @@ RenameOutcome FolderStore::rename(const ImageItem& item, const QString& newName)
         return RenameOutcome::failed(couldNot + moved.description());
 
     const QUrl newURL = QUrl::fromLocalFile(newPath);
-    pushAction(Rename{item, newURL});
     const QString stays = carryBackup(carry, *folder, item.filename, name);
+    pushAction(Rename{item, newURL, stays.isEmpty() ? carry.carrying : std::nullopt});
     std::optional<ImageItem> newItem = ImageItem::fromUrl(newURL);
 
     QList<ImageItem> items = m_items;
@@ -276,6 +278,11 @@ FilingOutcome FolderStore::undoMove(const Move& move)
         if (!displacedFolder.inPlace())
             note = QStringLiteral("Moved ") + move.item.filename
                 + QStringLiteral(" back, but its backup couldn’t come with it: ") + displacedFolder.refusal();
+        // Removed or renamed by hand since: there is nothing to bring back, nor a folder to make for it.
+        else if (m_files.isGone(displaced))
+            note = QStringLiteral("Moved ") + move.item.filename
+                + QStringLiteral(" back. Its backup is no longer in .plenoria/displaced as ")
+                + nameOf(displaced) + QLatin1Char('.');
         else if (const QString stays = bringBack(displaced, originFolder, move.item.filename);
                  !stays.isEmpty())
             note = QStringLiteral("Moved ") + move.item.filename + QStringLiteral(" back")
@@ -311,9 +318,11 @@ FilingOutcome FolderStore::undoRename(const Rename& rename)
         return FilingOutcome::failed(QStringLiteral("Can’t undo: something now occupies ")
             + rename.before.filename + QLatin1Char('.'));
     const QString folder = folderOf(before);
-    // Only the image's own backup comes back with it: one that stayed under the old name when the
-    // rename could not carry it, or another file's under the new one, stays where it is.
-    const BackupCarry carry = planBackupCarry(folder, nameOf(after), rename.before.filename, after);
+    // What the rename carried comes back, and otherwise only the image's own backup: one that stayed
+    // under the old name when the rename could not carry it, or another file's that came under the new
+    // one since, stays where it is.
+    const BackupCarry carry
+        = planBackupCarry(folder, nameOf(after), rename.before.filename, after, rename.carried);
     if (!carry.result.ok())
         return FilingOutcome::failed(QStringLiteral("Undo failed: ") + carry.result.description());
     if (const FileResult back = renameInPlace(after, before, occupant.kind == Occupant::Kind::itself);

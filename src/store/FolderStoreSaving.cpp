@@ -79,9 +79,8 @@ RestorationOutcome FolderStore::save(const RestorationSession& session, bool bac
                 return RestorationOutcome::failed(couldNot + own.refusal());
         }
         // A folder under the record's name is the user's, never removed, and no record can take its place.
-        if (m_files.isFolder(BackupRecords(m_files, fileFolder).pathOf(name)))
-            return RestorationOutcome::failed(
-                couldNot + QStringLiteral(".plenoria/records/") + name + QStringLiteral(" is a folder."));
+        if (const QString inTheWay = recordFolderRefusal(fileFolder, name); !inTheWay.isEmpty())
+            return RestorationOutcome::failed(couldNot + inTheWay);
         // Decided before anything changes: an error while looking is no answer either way.
         const BackupOwner owner
             = backupOwner(fileFolder, name, BackupRecords::contentOf(session.originalData));

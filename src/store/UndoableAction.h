@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/read/ImageItem.h"
+#include "store/BackupRecords.h"
 
 #include <QUrl>
 #include <optional>
@@ -18,10 +19,19 @@ struct Move {
     bool operator==(const Move&) const = default;
 };
 
+// The backup a rename carried to the new name, whoever's it is, and its record: while both are still
+// as they were carried, the undo carries them back.
+struct CarriedBackup {
+    BackupRecords::Content backup;
+    std::optional<QList<BackupRecords::Content>> record; // none where no record listed anything
+    bool operator==(const CarriedBackup&) const = default;
+};
+
 // A rename that can be undone.
 struct Rename {
     ImageItem before; // as listed before the rename
     QUrl afterURL;
+    std::optional<CarriedBackup> carried; // none where no backup file came along
     bool operator==(const Rename&) const = default;
 };
 

@@ -65,23 +65,52 @@ TEST_F(Ownership, ABackupCountsOnlyWhereASensibleRecordListsTheFilesContent)
 {
     const BackupRecords::Content content = BackupRecords::contentOf(image);
     const QByteArray line = QByteArray::number(content.size) + ' ' + content.sha256;
-    // No record, then records that make no sense, each naming a.png's content in some way.
-    const QList<std::function<void()>> senseless{[] {}, [&] { record(line + "\r\n"); },
-        [&] { record(line.toUpper() + '\n'); }, [&] { record(line); }, [&] { record("+" + line + '\n'); },
-        [&] { record(QByteArray(64 * 1024 + 1, '\n').prepend(line + '\n')); },
-        [&] { folder.makeFolder(".plenoria/records/a.png"); }};
-    for (qsizetype i = 0; i < senseless.size(); ++i) {
+    const QString recordsRefusal = "Couldn’t put back a.png: .plenoria/records isn’t a folder.";
+    const QString folderRefusal = "Couldn’t put back a.png: .plenoria/records/a.png is a folder.";
+    struct Case {
+        std::function<void()> arrange;
+        QString message;
+        bool senselessFile = false; // a record file that makes no sense, which no rename carries
+    };
+    // No record, records that make no sense (each naming a.png's content in some way), one of another
+    // content (the file edited elsewhere since), and records no file can have.
+    const std::vector<Case> cases{{[] {}, refusal}, {[&] { record(line + "\r\n"); }, refusal, true},
+        {[&] { record(line.toUpper() + '\n'); }, refusal, true}, {[&] { record(line); }, refusal, true},
+        {[&] { record("+" + line + '\n'); }, refusal, true},
+        {[&] { record(QByteArray(64 * 1024 + 1, '\n').prepend(line + '\n')); }, refusal, true},
+        {[&] { record(BackupRecords::text({BackupRecords::contentOf(earlier)})); }, refusal},
+        {[&] { folder.write(".plenoria/records", line + '\n'); }, recordsRefusal},
+        {[&] { folder.makeFolder(".plenoria/records/a.png"); }, folderRefusal}};
+    for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         QDir(folder.path(".plenoria")).removeRecursively();
         folder.write(".plenoria/originals/a.png", earlier);
-        senseless[i]();
+        cases[i].arrange();
         rig->store->reload();
         EXPECT_TRUE(rig->store->editedFilenames().isEmpty());
         const QStringList before = folder.snapshot();
-        EXPECT_EQ(rig->store->putBackOriginal(rig->item("a.png")), RestorationOutcome::failed(refusal));
+        EXPECT_EQ(
+            rig->store->putBackOriginal(rig->item("a.png")), RestorationOutcome::failed(cases[i].message));
         EXPECT_EQ(folder.snapshot(), before);
         EXPECT_EQ(rig->store->contentRevision(), 0);
+
+        // Renamed and renamed back, the backup is where it was with its record, and answers as before.
+        const ImageItem item = rig->item("a.png");
+        ASSERT_EQ(rig->store->rename(item, "z.png").message, QString());
+        EXPECT_EQ(rig->store->undo(), FilingOutcome::renameUndone(item));
+        QStringList expected = before;
+        if (cases[i].senselessFile)
+            expected.removeIf(
+                [](const QString& entry) { return entry.startsWith(".plenoria/records/a.png "); });
+        EXPECT_EQ(folder.snapshot(), expected);
+        EXPECT_TRUE(rig->store->editedFilenames().isEmpty());
+        EXPECT_EQ(
+            rig->store->putBackOriginal(rig->item("a.png")), RestorationOutcome::failed(cases[i].message));
     }
+    // Past the folder in the record's place, a backup of the file's very content still goes back.
+    folder.write(".plenoria/originals/a.png", image);
+    EXPECT_EQ(rig->store->putBackOriginal(rig->item("a.png")).kind, RestorationOutcome::Kind::saved);
+    EXPECT_TRUE(folder.exists(".plenoria/records/a.png/"));
 
     // Saved without backup over another file's backup, the file gains no claim on it.
     QDir(folder.path(".plenoria/records")).removeRecursively();
@@ -139,6 +168,7 @@ TEST_F(Ownership, AnErrorWhileTellingWhoseBackupItIsChangesNothingAndSaysWhy)
     const auto putBack = [&] { return rig->store->putBackOriginal(item).message; };
     const auto renamed = [&] { return rig->store->rename(item, "b.png").message; };
     const auto filed = [&] { return rig->store->fileItem(item, "Cats").message; };
+    const auto filedAnew = [&] { return rig->store->fileItem(item, "Dogs").message; };
     const auto saved = [&](bool backup) {
         return [this, backup] { return rig->store->save(toned(folder, "a.png"), backup).message; };
     };
@@ -159,6 +189,8 @@ TEST_F(Ownership, AnErrorWhileTellingWhoseBackupItIsChangesNothingAndSaysWhy)
         {Call::lstat, "plenoria/displaced", renamed, "Couldn’t rename a.png" + eio, true},
         {Call::lstat, "plenoria/originals", filed, "Couldn’t move a.png" + eio, true},
         {Call::lstat, "plenoria/displaced", filed, "Couldn’t move a.png" + eio, true},
+        {Call::lstat, "plenoria/originals", filedAnew, "Couldn’t move a.png" + eio, true},
+        {Call::lstat, "plenoria/displaced", filedAnew, "Couldn’t move a.png" + eio, true},
         {Call::lstat, "plenoria/records", saved(true), "Couldn’t back up a.png" + eio, true},
         {Call::lstat, "plenoria/originals", saved(false), "Couldn’t save a.png" + eio, true},
         {Call::lstat, "plenoria/records", saved(false), "Couldn’t save a.png" + eio, true},
@@ -306,11 +338,21 @@ TEST_F(Ownership, AnUnmatchedRecordNeverStopsABackupFromFollowingItsImage)
     fileSystem->fail(Call::renameNoReplace, EACCES, 0, false, "originals/b.png");
     EXPECT_EQ(rig->store->undo().message,
         "Moved b.png back, but its backup stays in .plenoria/displaced as b.png: Permission denied.");
-    ASSERT_EQ(rig->store->rename(rig->item("b.png"), "c.png").kind, RenameOutcome::Kind::renamed);
-    folder.writeBackup("c.png", earlier, image);
-    fileSystem->fail(Call::renameNoReplace, EACCES, 0, false, "originals/c.png");
-    EXPECT_EQ(rig->store->undo().message,
-        "Renamed back to b.png, but its backup stays in .plenoria/originals as c.png: Permission denied.");
+    // So is one undo would carry back: the image's own, or the one the rename carried.
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried);
+        QDir(folder.path(".plenoria/originals")).removeRecursively();
+        QDir(folder.path(".plenoria/records")).removeRecursively();
+        if (carried)
+            folder.writeBackup("b.png", earlier, earlier);
+        ASSERT_EQ(rig->store->rename(rig->item("b.png"), "c.png").kind, RenameOutcome::Kind::renamed);
+        if (!carried)
+            folder.writeBackup("c.png", earlier, image);
+        fileSystem->fail(Call::renameNoReplace, EACCES, 0, false, "originals/c.png");
+        EXPECT_EQ(rig->store->undo().message,
+            "Renamed back to b.png, but its backup stays in .plenoria/originals as c.png: Permission "
+            "denied.");
+    }
 }
 
 TEST_F(Ownership, ABackupThatCannotFollowItsImageIsNamedInTheToastAndUndoNeverTakesItAway)
@@ -336,7 +378,8 @@ TEST_F(Ownership, ABackupThatCannotFollowItsImageIsNamedInTheToastAndUndoNeverTa
     EXPECT_EQ(rig->store->putBackOriginal(rig->item("a.png")).kind, RestorationOutcome::Kind::saved);
     EXPECT_EQ(folder.read("a.png"), earlier);
 
-    // Undone, a rename brings no other file's backup along, and sets none of the image's aside.
+    // Undone, a rename brings along no other file's backup that came under the new name since, and
+    // sets none of the image's aside: where one has the old name, what the rename carried stays.
     QDir(folder.path(".plenoria")).removeRecursively();
     ASSERT_EQ(rig->store->rename(rig->item("a.png"), "z.png").message, QString());
     folder.writeBackup("z.png", image, "a long gone image");
@@ -345,9 +388,19 @@ TEST_F(Ownership, ABackupThatCannotFollowItsImageIsNamedInTheToastAndUndoNeverTa
     folder.writeBackup("a.png", earlier, earlier);
     ASSERT_EQ(rig->store->rename(rig->item("a.png"), "z.png").message, QString());
     folder.writeBackup("a.png", image, earlier);
-    EXPECT_EQ(rig->store->undo().message, QString());
+    EXPECT_EQ(rig->store->undo().message,
+        "Renamed back to a.png, but its backup stays in .plenoria/originals as z.png: another backup has "
+        "that name.");
     EXPECT_EQ(
         folder.read(".plenoria/originals/a.png") + folder.read(".plenoria/originals/z.png"), image + earlier);
+    // Nor is it taken back once its record is no longer the one it carried.
+    QDir(folder.path(".plenoria")).removeRecursively();
+    const QByteArray another = pngBytes(Qt::magenta, 7);
+    folder.writeBackup("a.png", another, another);
+    ASSERT_EQ(rig->store->rename(rig->item("a.png"), "z.png").message, QString());
+    folder.writeBackup("z.png", another, "edited elsewhere");
+    EXPECT_EQ(rig->store->undo().message, QString());
+    EXPECT_EQ(folder.read(".plenoria/originals/z.png"), another);
 }
 
 namespace {

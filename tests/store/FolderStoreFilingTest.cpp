@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -204,7 +205,8 @@ TEST_F(Filing, AFiledImageTakesItsBackupAlongSoNoLaterImageInheritsIt)
     const ImageItem item = rig->item(QStringLiteral("a.png"));
     EXPECT_EQ(rig->store->fileItem(item, QStringLiteral("Cats")),
         FilingOutcome::filed(item, QStringLiteral("a-3.png"),
-            "Filed a.png in Cats as a-3.png. Its backup is kept in .plenoria/displaced as a-2.png."));
+            "a.png exists. a-3.png created. Its backup is kept in .plenoria/displaced as a-2.png. Press "
+            "Ctrl+Z to undo."));
     EXPECT_FALSE(folder.exists(QStringLiteral(".plenoria/originals/a.png")));
     EXPECT_EQ(folder.read(QStringLiteral(".plenoria/displaced/a-2.png")), "original of a");
     EXPECT_TRUE(rig->store->editedFilenames().isEmpty());
@@ -222,20 +224,47 @@ TEST_F(Filing, AFiledImageTakesItsBackupAlongSoNoLaterImageInheritsIt)
     EXPECT_EQ(rig->store->editedFilenames(), QSet<QString>{QStringLiteral("a.png")});
 }
 
-TEST_F(Filing, UndoLeavesABackupSetAsideWhenAnotherImageHasOneUnderThatName)
+TEST_F(Filing, UndoLeavesABackupSetAsideWhenAnotherImageHasOneUnderThatNameAndSaysWhenItIsGone)
 {
-    folder.write(QStringLiteral(".plenoria/originals/a.png"), "original of a");
-    rig->store->reload();
-    const ImageItem item = rig->item(QStringLiteral("a.png"));
-    ASSERT_EQ(rig->store->fileItem(item, QStringLiteral("Cats")).kind, FilingOutcome::Kind::filed);
-    folder.write(QStringLiteral(".plenoria/originals/a.png"), "someone else's original");
-
-    EXPECT_EQ(rig->store->undo(),
-        FilingOutcome::undone(item,
+    const QString noLonger = "Moved a.png back. Its backup is no longer in .plenoria/displaced as a.png.";
+    // What becomes of the backup set aside while a.png is filed, what the undo says, and the files left.
+    struct Case {
+        std::function<void()> meanwhile;
+        QString message;
+        QStringList plenoria;
+    };
+    const std::vector<Case> cases{
+        {[&] { folder.write(".plenoria/originals/a.png", "someone else's original"); },
             "Moved a.png back, but its backup stays in .plenoria/displaced as a.png: another backup has that "
-            "name."));
-    EXPECT_EQ(folder.read(QStringLiteral(".plenoria/originals/a.png")), "someone else's original");
-    EXPECT_EQ(folder.read(QStringLiteral(".plenoria/displaced/a.png")), "original of a");
+            "name.",
+            {".plenoria/", ".plenoria/displaced/", ".plenoria/displaced/a.png original of a",
+                ".plenoria/originals/", ".plenoria/originals/a.png someone else's original"}},
+        {[&] {
+             QFile::rename(
+                 folder.path(".plenoria/displaced/a.png"), folder.path(".plenoria/displaced/kept.png"));
+         },
+            noLonger,
+            {".plenoria/", ".plenoria/displaced/", ".plenoria/displaced/kept.png original of a",
+                ".plenoria/originals/"}},
+        // Nothing is made for a backup that isn't there.
+        {[&] { QDir(folder.path(".plenoria")).removeRecursively(); }, noLonger, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        QDir(folder.path(".plenoria")).removeRecursively();
+        folder.write(QStringLiteral(".plenoria/originals/a.png"), "original of a");
+        rig->store->reload();
+        const ImageItem item = rig->item(QStringLiteral("a.png"));
+        ASSERT_EQ(rig->store->fileItem(item, QStringLiteral("Cats")).kind, FilingOutcome::Kind::filed);
+        c.meanwhile();
+        EXPECT_EQ(rig->store->undo(), FilingOutcome::undone(item, c.message));
+        EXPECT_EQ(folder.read(QStringLiteral("a.png")), a);
+        QStringList left;
+        for (const QString& entry : folder.snapshot().filter(QRegularExpression("^\\.plenoria/"))) {
+            const QString path = entry.section(' ', 0, 0);
+            left.append(path.endsWith('/') ? path : path + ' ' + folder.read(path));
+        }
+        EXPECT_EQ(left, c.plenoria);
+    }
 }
 
 TEST_F(Filing, UndoAfterChangingFoldersActsInTheFolderWhereTheFilingHappened)

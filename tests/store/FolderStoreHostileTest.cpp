@@ -126,7 +126,8 @@ TEST(HostileFolder, TheStoresOwnFoldersAreNeverFollowedThroughALink)
     EXPECT_EQ(elsewhere.snapshot(), theirs);
 
     // The records folder a link, to records that vouch for the backup under the image's name of the
-    // moment: neither a rename nor its undo takes them at their word, carries them or removes them.
+    // moment: neither a rename nor its undo takes them at their word, carries them or removes them; the
+    // undo carries back just the backup the rename carried.
     ASSERT_TRUE(QFile::remove(folder.path(".plenoria/displaced")));
     const QByteArray vouching = BackupRecords::text({BackupRecords::contentOf(folder.read("a.png"))});
     elsewhere.write("records/a.png", vouching);
@@ -136,8 +137,8 @@ TEST(HostileFolder, TheStoresOwnFoldersAreNeverFollowedThroughALink)
     EXPECT_EQ(rig.store->rename(rig.item("a.png"), "d.png").kind, RenameOutcome::Kind::renamed);
     EXPECT_EQ(elsewhere.snapshot(), records);
     EXPECT_EQ(rig.store->undo().kind, FilingOutcome::Kind::renameUndone);
-    EXPECT_EQ(folder.read(".plenoria/originals/d.png"), "ours");
-    folder.write(".plenoria/originals/a.png", "ours");
+    EXPECT_EQ(folder.read(".plenoria/originals/a.png"), "ours");
+    EXPECT_FALSE(folder.exists(".plenoria/originals/d.png"));
     EXPECT_EQ(rig.store->putBackOriginal(rig.item("a.png")),
         RestorationOutcome::failed("Couldn’t put back a.png: .plenoria/records isn’t a folder."));
     // A backup holding what the file holds loses nothing when put back, record or none.

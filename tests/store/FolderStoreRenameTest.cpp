@@ -79,7 +79,7 @@ TEST_F(Renaming, ARenamedImageIsReadAfreshAndUndoGivesBackItsName)
     EXPECT_EQ(rig->filenames(), (QStringList{QStringLiteral("b.png"), QStringLiteral("party.png")}));
     EXPECT_EQ(folder.read(QStringLiteral("party.png")), a);
     EXPECT_EQ(rig->store->undoStack(),
-        (QList<UndoableAction>{Rename{item, folder.url(QStringLiteral("party.png"))}}));
+        (QList<UndoableAction>{Rename{item, folder.url(QStringLiteral("party.png")), std::nullopt}}));
 
     EXPECT_EQ(rig->store->undo(), FilingOutcome::renameUndone(item));
     EXPECT_EQ(folder.read(QStringLiteral("a.png")), a);

@@ -204,8 +204,7 @@ KeyPressResult ContentController::fileSelectionAction(qsizetype position, qint64
         if (!outcome.message.isEmpty())
             showToast(outcome.message);
         else if (outcome.renamedTo)
-            showToast(item.filename + QStringLiteral(" exists. ") + *outcome.renamedTo
-                + QStringLiteral(" created. Press Ctrl+Z to undo."));
+            showToast(FilingOutcome::clashToast(item.filename, *outcome.renamedTo));
         break;
     case FilingOutcome::Kind::skipped:
     case FilingOutcome::Kind::failed:
