@@ -93,12 +93,15 @@ FileOperations::Lookup FileOperations::lookUp(const QString& path) const
 {
     const StatResult status = m_fileSystem->lstat(encoded(path));
     if (status.error == ENOENT || status.error == ENOTDIR)
-        return {Lookup::Kind::none, 0, 0};
+        return {Lookup::Kind::none, 0, 0, {}};
     if (!status.ok())
-        return {Lookup::Kind::unknown, status.error, 0};
-    if (!S_ISREG(status.info.st_mode))
-        return {Lookup::Kind::other, 0, 0};
-    return {Lookup::Kind::file, 0, qint64(status.info.st_size)};
+        return {Lookup::Kind::unknown, status.error, 0, {}};
+    const struct stat& info = status.info;
+    const Stamp stamp{quint64(info.st_dev), quint64(info.st_ino), quint32(info.st_mode & S_IFMT),
+        qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    if (!S_ISREG(info.st_mode))
+        return {Lookup::Kind::other, 0, 0, stamp};
+    return {Lookup::Kind::file, 0, qint64(info.st_size), stamp};
 }
 
 FileOperations::NotAFolder FileOperations::firstNotAFolder(

@@ -39,6 +39,16 @@ public:
     };
     Sameness sameFile(const QString& a, const QString& b) const;
 
+    // What tells an entry from another that takes its name later, and from itself once rewritten: a
+    // rename keeps it.
+    struct Stamp {
+        quint64 device = 0;
+        quint64 inode = 0;
+        quint32 type = 0; // the S_IFMT bits of st_mode
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
     // What lstat finds at a path: nothing for certain (ENOENT, ENOTDIR), a regular file, anything
     // else, or `error`, the errno that kept it from looking.
     struct Lookup {
@@ -46,6 +56,7 @@ public:
         Kind kind = Kind::none;
         int error = 0;
         qint64 size = 0; // of a file
+        Stamp stamp; // of a file or anything else
     };
     Lookup lookUp(const QString& path) const;
     // Of `chain` (paths below `root`, each inside the one before), the first that is there but is no

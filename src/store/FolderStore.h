@@ -235,8 +235,7 @@ private:
         // An undo's: what the rename carried can't come back, as a backup of the image has the name.
         bool blocked = false;
         BackupRecords::Record record; // of the old name
-        // What an undo will know the backup by, where it is a file small enough to read.
-        std::optional<CarriedBackup> carrying;
+        std::optional<CarriedBackup> carrying; // what an undo will know the backup by
         FileResult result = FileResult::success();
     };
     // With `imagePath` (an undo), what the rename `carried` comes back while it is still as it was

@@ -247,17 +247,11 @@ FolderStore::BackupCarry FolderStore::planBackupCarry(const QString& folder, con
     plan.record = records.read(oldName);
     if (plan.record.kind == BackupRecords::Record::Kind::unreadable)
         return failed(plan.record.error);
+    // Known by a stamp the rename keeps, the backup is told from any that takes the new name after it.
+    plan.carrying = CarriedBackup{found.stamp,
+        plan.record.kind == BackupRecords::Record::Kind::listed ? std::optional(plan.record.contents)
+                                                                : std::nullopt};
     const bool undoing = !imagePath.isEmpty();
-    // Known by its content, the backup is told from any that takes the new name after it.
-    if (found.kind == Kind::file && (!undoing || carried)) {
-        const FileOperations::Digest digest = m_files.digest(from, RegularFile::maxFileBytes);
-        if (digest.error == 0)
-            plan.carrying = CarriedBackup{BackupRecords::contentOf(digest),
-                plan.record.kind == BackupRecords::Record::Kind::listed ? std::optional(plan.record.contents)
-                                                                        : std::nullopt};
-        else if (digest.error != EINVAL && digest.error != EFBIG)
-            return failed(digest.error);
-    }
     // What the rename carried goes back whoever's it is, so that rename and undo leave the backups as
     // they found them; anything else under the new name goes only with its own image.
     const bool returning = undoing && carried && plan.carrying == carried;

@@ -19,10 +19,10 @@ struct Move {
     bool operator==(const Move&) const = default;
 };
 
-// The backup a rename carried to the new name, whoever's it is, and its record: while both are still
-// as they were carried, the undo carries them back.
+// What a rename carried to the new name: the backup, whoever's it is (or whatever else had its name),
+// and what its record listed. While both are still as they were carried, the undo carries them back.
 struct CarriedBackup {
-    BackupRecords::Content backup;
+    FileOperations::Stamp backup;
     std::optional<QList<BackupRecords::Content>> record; // none where no record listed anything
     bool operator==(const CarriedBackup&) const = default;
 };
@@ -31,7 +31,7 @@ struct CarriedBackup {
 struct Rename {
     ImageItem before; // as listed before the rename
     QUrl afterURL;
-    std::optional<CarriedBackup> carried; // none where no backup file came along
+    std::optional<CarriedBackup> carried; // none where nothing came along
     bool operator==(const Rename&) const = default;
 };
 

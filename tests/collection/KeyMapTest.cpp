@@ -128,6 +128,16 @@ TEST(KeyMap, FilingReportsARenamedMoveAndEveryFailureAsAToast)
         QStringLiteral("Filed d.png in Cats, but its backup stays in .plenoria/originals as d.png: "
                        ".plenoria/displaced isn’t "
                        "a folder."));
+
+    // Set aside while the image takes another name, the backup is named before the hint to undo.
+    ASSERT_TRUE(QFile::remove(rig.folder.path(QStringLiteral(".plenoria/displaced"))));
+    rig.folder.addPng(QStringLiteral(".plenoria/originals/b.png"));
+    rig.folder.addPng(QStringLiteral("Cats/b.png"));
+    rig.select(QStringLiteral("b.png"));
+    EXPECT_EQ(rig.key('3'), handled);
+    EXPECT_EQ(rig.toast(),
+        QStringLiteral("b.png exists. b-2.png created. Its backup is kept in .plenoria/displaced as b.png. "
+                       "Press Ctrl+Z to undo."));
 }
 
 TEST(KeyMap, UndoKeysBringTheImageBackAndNameIt)

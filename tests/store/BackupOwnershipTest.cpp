@@ -393,14 +393,26 @@ TEST_F(Ownership, ABackupThatCannotFollowItsImageIsNamedInTheToastAndUndoNeverTa
         "that name.");
     EXPECT_EQ(
         folder.read(".plenoria/originals/a.png") + folder.read(".plenoria/originals/z.png"), image + earlier);
-    // Nor is it taken back once its record is no longer the one it carried.
-    QDir(folder.path(".plenoria")).removeRecursively();
+    // Nor is it taken back once its record, or the backup itself, is no longer the one it carried.
     const QByteArray another = pngBytes(Qt::magenta, 7);
-    folder.writeBackup("a.png", another, another);
-    ASSERT_EQ(rig->store->rename(rig->item("a.png"), "z.png").message, QString());
-    folder.writeBackup("z.png", another, "edited elsewhere");
-    EXPECT_EQ(rig->store->undo().message, QString());
-    EXPECT_EQ(folder.read(".plenoria/originals/z.png"), another);
+    const QByteArray replaced = pngBytes(Qt::magenta, 8);
+    const std::vector<std::function<void()>> since{
+        [&] {
+            folder.write(".plenoria/records/z.png", BackupRecords::text({BackupRecords::contentOf("x")}));
+        },
+        [&] {
+            ASSERT_TRUE(QFile::remove(folder.path(".plenoria/originals/z.png")));
+            folder.write(".plenoria/originals/z.png", replaced);
+        }};
+    for (size_t i = 0; i < since.size(); ++i) {
+        SCOPED_TRACE(i);
+        QDir(folder.path(".plenoria")).removeRecursively();
+        folder.writeBackup("a.png", another, another);
+        ASSERT_EQ(rig->store->rename(rig->item("a.png"), "z.png").message, QString());
+        since[i]();
+        EXPECT_EQ(rig->store->undo().message, QString());
+        EXPECT_EQ(folder.read(".plenoria/originals/z.png"), i == 0 ? another : replaced);
+    }
 }
 
 namespace {

@@ -222,6 +222,13 @@ TEST_F(Filing, AFiledImageTakesItsBackupAlongSoNoLaterImageInheritsIt)
     EXPECT_FALSE(folder.exists(QStringLiteral(".plenoria/displaced/a-2.png")));
     EXPECT_EQ(folder.read(QStringLiteral(".plenoria/displaced/a.png")), "an older edit");
     EXPECT_EQ(rig->store->editedFilenames(), QSet<QString>{QStringLiteral("a.png")});
+
+    // Set aside under the next free name and gone since, the backup is named by the name it had there.
+    ASSERT_EQ(rig->store->fileItem(item, QStringLiteral("Cats")).kind, FilingOutcome::Kind::filed);
+    ASSERT_TRUE(QFile::remove(folder.path(QStringLiteral(".plenoria/displaced/a-2.png"))));
+    EXPECT_EQ(rig->store->undo(),
+        FilingOutcome::undone(
+            item, "Moved a.png back. Its backup is no longer in .plenoria/displaced as a-2.png."));
 }
 
 TEST_F(Filing, UndoLeavesABackupSetAsideWhenAnotherImageHasOneUnderThatNameAndSaysWhenItIsGone)

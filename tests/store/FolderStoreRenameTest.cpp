@@ -137,6 +137,15 @@ TEST_F(Renaming, TheBackupTravelsWithTheImageAndAStaleOneIsSetAsideNotDeleted)
     EXPECT_EQ(again.message, QString());
     EXPECT_EQ(folder.read(QStringLiteral(".plenoria/displaced/c-2.png/inside.png")), "another stale c");
     EXPECT_EQ(folder.read(QStringLiteral(".plenoria/originals/c.png")), "original of a");
+
+    // Whatever has the image's name there, a folder too, goes with it and comes back with the undo.
+    ASSERT_EQ(rig->store->undo().kind, FilingOutcome::Kind::renameUndone);
+    ASSERT_TRUE(QFile::remove(folder.path(QStringLiteral(".plenoria/originals/a.png"))));
+    folder.write(QStringLiteral(".plenoria/originals/a.png/inside.png"), "not a backup");
+    ASSERT_EQ(
+        rig->store->rename(rig->item(QStringLiteral("a.png")), QStringLiteral("d.png")).message, QString());
+    EXPECT_EQ(rig->store->undo(), FilingOutcome::renameUndone(item));
+    EXPECT_EQ(folder.read(QStringLiteral(".plenoria/originals/a.png/inside.png")), "not a backup");
 }
 
 TEST_F(Renaming, ACaseOnlyRenameNeverTakesTheNameOfADifferentFile)
